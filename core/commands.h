@@ -1,0 +1,49 @@
+// The two open commands, shared by the window and the command line: one
+// chosen file, or every matching file of its folder in turn.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/opening.h"
+#include "core/workspace.h"
+
+namespace vialtrex {
+
+enum class Family { Route, Waypoint };
+
+// Told about each file of a command; the window repaints and shows
+// progress here, and may stop a batch after the current file.
+class CommandObserver {
+ public:
+  virtual ~CommandObserver() = default;
+  virtual void BeforeFile(const Workspace& /*ws*/, std::size_t /*index*/, std::size_t /*count*/) {}
+  // False stops the batch after this file.
+  virtual bool AfterFile(const Workspace& /*ws*/, const std::string& /*path*/,
+                         const OpenResult& /*result*/) {
+    return true;
+  }
+};
+
+struct FileOutcome {
+  std::string path;
+  OpenResult result;
+};
+
+struct CommandResult {
+  bool listedNothing = false;  // a batch found no matching file
+  bool cancelled = false;
+  std::vector<FileOutcome> files;  // in the order they were handed over
+  // The file that could not be read, which ended the command.
+  const FileOutcome* Unreadable() const;
+};
+
+const char* PatternOf(Family family);
+
+// `fileName` is the chosen path (empty when the dialog was cancelled).
+// Failures the converter passed over are in ws.Failures afterwards.
+CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fileName,
+                             bool wholeFolder, CommandObserver* observer = nullptr);
+
+}  // namespace vialtrex

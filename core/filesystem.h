@@ -1,0 +1,64 @@
+// Every host call the converter makes goes through this interface, so the
+// core builds for other hosts and tests can make any single call fail.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vialtrex {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// The outcome of one host call: success, or the system's reason.
+struct IoResult {
+  bool ok = true;
+  std::string reason;
+
+  static IoResult Success() { return {}; }
+  static IoResult Failure(std::string why) { return {false, std::move(why)}; }
+  explicit operator bool() const { return ok; }
+};
+
+enum class EntryKind { Missing, RegularFile, Folder, Other };
+
+class OutputStream {
+ public:
+  virtual ~OutputStream() = default;
+  virtual IoResult Write(std::string_view bytes) = 0;
+  virtual IoResult Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Follows links; a link loop or a dangling link is Missing.
+  virtual EntryKind Kind(const std::string& path) = 0;
+  virtual IoResult CreateFolder(const std::string& path) = 0;
+  // Reads a regular file whole; anything else (FIFO, device) is refused
+  // without blocking.
+  virtual IoResult ReadFile(const std::string& path, std::string& content) = 0;
+  // Creates a new file that must not exist yet.
+  virtual IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) = 0;
+  // Replaces `to` if it exists.
+  virtual IoResult Rename(const std::string& from, const std::string& to) = 0;
+  // Fails when `to` exists, leaving it untouched.
+  virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
+  virtual IoResult Remove(const std::string& path) = 0;
+  // Every entry name of a folder except "." and "..", in no set order.
+  virtual IoResult ListNames(const std::string& folder, std::vector<std::string>& names) = 0;
+  // With its trailing separator.
+  virtual std::string ExecutableFolder() = 0;
+  virtual std::string CurrentFolder() = 0;
+};
+
+// The host's own file system.
+FileSystem& HostFileSystem();
+
+}  // namespace vialtrex

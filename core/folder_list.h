@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/workspace.h"
+
+namespace vialtrex {
+
+constexpr std::size_t kMaxFolderFiles = 500;
+
+// Wildcard match of "*" and "?", without regard to ASCII case. "*.*"
+// matches every name, as on the hosts these files come from.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// Fills `list` with the names of the regular files of `folder` that match
+// `pattern`, passing over hidden names and anything else; the names in
+// ascending byte order, at most 500, so a batch is repeatable. An empty
+// folder means the program's own, an empty pattern "*.*". False, with the
+// list empty, when nothing matched.
+bool ListFolder(Workspace& ws, std::string folder, std::string pattern,
+                std::vector<std::string>& list);
+
+}  // namespace vialtrex

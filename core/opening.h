@@ -1,0 +1,38 @@
+// Turns one chosen input file into a conversion: load, recognise, copy the
+// source beside itself, and hand it to the matching reader.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/workspace.h"
+
+namespace vialtrex {
+
+// Splits file content into lines: CR LF, a lone CR and a lone LF each end a
+// line, and the first NUL ends the content.
+std::vector<std::string_view> SplitLines(std::string_view content);
+
+// Replaces the workspace's content and lines with `content`.
+void LoadContent(Workspace& ws, std::string content);
+
+enum class OpenStatus {
+  NotAFile,      // nothing of that path, or not a regular file: passed over
+  Unreadable,    // exists but could not be read: ends the command
+  TooShort,      // fewer than two lines: the one warning
+  Unrecognised,  // no test accepted it: passed over
+  Converted,
+};
+
+struct OpenResult {
+  OpenStatus status = OpenStatus::NotAFile;
+  std::string reason;              // for Unreadable
+  std::vector<Format> recognised;  // in the order the readers ran
+  std::vector<std::string> written;
+};
+
+OpenResult OpenRouteFile(Workspace& ws, const std::string& path);
+OpenResult OpenWaypointFile(Workspace& ws, const std::string& path);
+
+}  // namespace vialtrex

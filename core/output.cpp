@@ -1,0 +1,148 @@
+#include "core/output.h"
+
+#include <memory>
+
+#include "core/text.h"
+
+namespace vialtrex {
+
+namespace {
+constexpr std::size_t kFlushSize = 1 << 16;
+constexpr int kTemporaryAttempts = 1000;
+}  // namespace
+
+LineSink::LineSink(OutputStream& out) : out_(out) { buffer_.reserve(kFlushSize + 1024); }
+
+void LineSink::Line(std::string_view text) {
+  buffer_.append(text);
+  EndLine();
+}
+
+void LineSink::EndLine() {
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kFlushSize) {
+    if (status_) status_ = out_.Write(buffer_);
+    buffer_.clear();
+  }
+}
+
+IoResult LineSink::Finish() {
+  if (status_ && !buffer_.empty()) status_ = out_.Write(buffer_);
+  buffer_.clear();
+  return status_;
+}
+
+std::string PrepareSubfolder(Workspace& ws, std::string_view subfolder) {
+  std::string folder = ws.SourceFolder;
+  folder += subfolder;
+  if (ws.fs.Kind(folder) != EntryKind::Folder) {
+    if (IoResult made = ws.fs.CreateFolder(folder); !made) {
+      ws.Report(Failure::Kind::CreateFolder, folder, made.reason);
+    }
+  }
+  folder += kSeparator;
+  return folder;
+}
+
+namespace {
+
+struct Temporary {
+  std::string path;
+  std::unique_ptr<OutputStream> stream;
+};
+
+// A hidden name in the target's folder, so the final rename stays on one
+// file system and a folder batch never lists it.
+IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& temporary) {
+  const std::string folder = target.substr(0, target.rfind(kSeparator) + 1);
+  IoResult created;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temporary.path = folder + ".vialtrex-" + DecimalText(attempt) + ".tmp";
+    created = ws.fs.CreateNew(temporary.path, temporary.stream);
+    if (created) return created;
+    if (ws.fs.Kind(temporary.path) == EntryKind::Missing) return created;
+  }
+  return created;
+}
+
+IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
+                               const std::function<IoResult(OutputStream&)>& fill) {
+  Temporary temporary;
+  if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
+  IoResult result = fill(*temporary.stream);
+  IoResult closed = temporary.stream->Close();
+  if (result) result = closed;
+  if (result) {
+    result = replace ? ws.fs.Rename(temporary.path, path)
+                     : ws.fs.RenameNoReplace(temporary.path, path);
+  }
+  if (!result) ws.fs.Remove(temporary.path);
+  return result;
+}
+
+bool CheckA(const Workspace& ws) { return FourthFromEnd(ws.SourceFolder + ws.SourceName) == "."; }
+bool CheckB(const Workspace& ws) { return FourthFromEnd(ws.SourceName) == "."; }
+
+// The name without its last four characters; a shorter name leaves nothing.
+std::string BaseName(const Workspace& ws) {
+  const std::size_t size = ws.SourceName.size();
+  return size < 4 ? std::string() : ws.SourceName.substr(0, size - 4);
+}
+
+// A route number is read from the file: it must not lead the name out of
+// the output folder, nor carry bytes that no file name should hold.
+bool IsSafeRouteNumber(std::string_view number) {
+  for (const char c : number) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
+  }
+  return true;
+}
+
+void WriteOutputFile(Workspace& ws, const std::string& path,
+                     const std::function<void(LineSink&)>& lines) {
+  IoResult result = WriteThroughTemporary(ws, path, true, [&](OutputStream& out) {
+    LineSink sink(out);
+    lines(sink);
+    return sink.Finish();
+  });
+  if (result) {
+    ws.WrittenFiles.push_back(path);
+  } else {
+    ws.Report(Failure::Kind::WriteOutput, path, result.reason);
+  }
+}
+
+}  // namespace
+
+IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace) {
+  return WriteThroughTemporary(ws, path, replace,
+                               [&](OutputStream& out) { return out.Write(bytes); });
+}
+
+void WriteWaypointOutput(Workspace& ws, std::string_view subfolder,
+                         const std::function<void(LineSink&)>& lines) {
+  if (ws.Sgw.IsEmpty() || !CheckA(ws)) return;
+  const std::string folder = PrepareSubfolder(ws, subfolder);
+  if (!CheckB(ws)) return;
+  WriteOutputFile(ws, folder + BaseName(ws) + ".wpt", lines);
+}
+
+void WriteRouteOutputs(Workspace& ws, std::string_view subfolder,
+                       const std::function<void(int row, LineSink&)>& lines) {
+  if (ws.Sgr.IsEmpty()) return;
+  const int rows = ws.Sgr.RowCount();
+  for (int row = 1; row < rows; ++row) {
+    if (!CheckA(ws)) return;
+    const std::string folder = PrepareSubfolder(ws, subfolder);
+    if (!CheckB(ws)) return;
+    const std::string_view number = Trim(ws.Sgr.Cell(1, row));
+    const std::string path = folder + BaseName(ws) + "_R" + std::string(number) + ".rte";
+    if (!IsSafeRouteNumber(number)) {
+      ws.Report(Failure::Kind::UnsafeRouteNumber, path, "");
+      continue;
+    }
+    WriteOutputFile(ws, path, [&](LineSink& sink) { lines(row, sink); });
+  }
+}
+
+}  // namespace vialtrex

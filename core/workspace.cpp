@@ -1,0 +1,32 @@
+#include "core/workspace.h"
+
+#include <algorithm>
+
+namespace vialtrex {
+
+Workspace::Workspace(FileSystem& fileSystem) : fs(fileSystem) {}
+
+void Workspace::Report(Failure::Kind kind, std::string path, std::string reason) {
+  Failure failure{kind, std::move(path), std::move(reason)};
+  // A route writer prepares its subfolder once per route: one failed
+  // folder is one failure, not one per route.
+  if (std::find(Failures.begin(), Failures.end(), failure) == Failures.end()) {
+    Failures.push_back(std::move(failure));
+  }
+}
+
+void InitTables(Workspace& ws) {
+  ws.Sgr.SetCell(1, 0, " Ruta");
+  ws.Sgr.SetCell(2, 0, " Nombre");
+  ws.Sgr.SetCell(3, 0, " Comentario");
+  ws.Sgw.SetCell(1, 0, " Ruta");
+  ws.Sgw.SetCell(2, 0, " Wp");
+  ws.Sgw.SetCell(3, 0, " Nombre");
+  ws.Sgw.SetCell(4, 0, " Latitud");
+  ws.Sgw.SetCell(5, 0, " Longitud");
+  ws.Sgw.SetCell(6, 0, " Comentario");
+  ws.FileContent.clear();
+  ws.FileLines.clear();
+}
+
+}  // namespace vialtrex

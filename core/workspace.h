@@ -1,0 +1,67 @@
+// Everything one conversion session shares: the two tables, the loaded
+// lines, the current file and the texts of the window's boxes. The window
+// owns one; each test builds a fresh one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/filesystem.h"
+#include "core/table.h"
+
+namespace vialtrex {
+
+// A host failure the converter passed over and went on; collected so that
+// the window and the command line can tell the user afterwards.
+struct Failure {
+  enum class Kind {
+    CreateFolder,       // an output or copy subfolder could not be made
+    CopySource,         // the source could not be copied into its subfolder
+    WriteOutput,        // an output file could not be written
+    UnsafeRouteNumber,  // a route number would have named a file elsewhere
+  };
+  Kind kind;
+  std::string path;
+  std::string reason;
+
+  bool operator==(const Failure&) const = default;
+};
+
+enum class Format { OziRoute, CompeRoute, OziWaypoints, CompeWaypoints };
+
+constexpr int kRouteColumns = 4;
+constexpr int kWaypointColumns = 7;
+
+struct Workspace {
+  explicit Workspace(FileSystem& fileSystem = HostFileSystem());
+
+  FileSystem& fs;
+
+  Table Sgr{kRouteColumns};     // routes
+  Table Sgw{kWaypointColumns};  // waypoints and route points
+
+  // The bytes of the file being converted and its lines as views into them.
+  std::string FileContent;
+  std::vector<std::string_view> FileLines;
+
+  std::string SourceFolder;  // with its trailing separator
+  std::string SourceName;
+
+  std::string EditFichero;  // the file box
+  std::string EditVersion;  // the version box
+  std::string EditDatum;    // the datum box; the writers read it back
+
+  std::vector<std::string> FolderFiles;
+  std::string SearchPattern;
+
+  std::vector<Failure> Failures;          // since the command started
+  std::vector<std::string> WrittenFiles;  // outputs of the file being opened
+
+  void Report(Failure::Kind kind, std::string path, std::string reason);
+};
+
+// Writes the column titles and empties the line list.
+void InitTables(Workspace& ws);
+
+}  // namespace vialtrex

@@ -1,0 +1,78 @@
+// CompeGPS route file (.rte): one route per file: a datum line, a "U"
+// line, the route line with the route's name, then a point line and a
+// fixed second line for every point.
+#include <string>
+
+#include "core/output.h"
+#include "core/text.h"
+#include "formats/compe_point.h"
+#include "formats/formats.h"
+#include "formats/route_points.h"
+
+namespace vialtrex {
+
+namespace {
+
+// Unlike the waypoint file, the cell is trimmed before its sign is looked
+// at and its digits are written as they are.
+std::string CoordinatePart(std::string_view cell, const char* positive, const char* negative) {
+  const std::string_view value = Trim(cell);
+  const bool negativeSide = !value.empty() && value[0] == '-';
+  std::string part = " ";
+  part += negativeSide ? value.substr(1) : value;
+  part += kDegree;
+  part += negativeSide ? negative : positive;
+  return part;
+}
+
+}  // namespace
+
+void ReadCompeRoute(Workspace& ws) {
+  ws.Sgr.SetRowCount(2);
+  ws.Sgw.SetRowCount(2);
+  int next = 1;
+
+  std::string line;
+  for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
+    line = FixWidth(Trim(ws.FileLines[i]));
+    if (i == 0) {
+      ws.EditDatum = Piece(line, 4, 197);
+    } else if (i == 2) {
+      // Only this line can name the route; it is never a point line.
+      std::string_view name;
+      if (line[0] == 'R') {
+        std::string_view rest = line;
+        NextField(rest);
+        name = NextField(rest);
+      }
+      ws.Sgr.SetCell(1, 1, "0");
+      ws.Sgr.SetCell(2, 1, std::string(name));
+    } else if (line[0] == 'W') {
+      ReadCompePointLine(ws, line, "0", next);
+      ++next;
+    }
+  }
+
+  WriteOziWaypoints(ws);
+  WriteOziRoutes(ws);
+  WriteCompeWaypoints(ws);
+}
+
+void WriteCompeRoutes(Workspace& ws) {
+  const RoutePoints routePoints(ws.Sgw);
+  WriteRouteOutputs(ws, "Compe", [&](int row, LineSink& sink) {
+    sink.Line("G  ", ws.EditDatum);
+    sink.Line(" U   1");
+    sink.Line(" R   16711680 , ", Trim(ws.Sgr.Cell(2, row)), " , 2 , -1");
+    std::string name;
+    for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
+      name = Trim(ws.Sgw.Cell(3, w));
+      if (name.size() < 6) name.append(6 - name.size(), ' ');
+      sink.Line(" W  ", name, " A", CoordinatePart(ws.Sgw.Cell(4, w), "N", "S"),
+                CoordinatePart(ws.Sgw.Cell(5, w), "E", "W"), " 27-MAR-62 00:00:00 0.000000");
+      sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
+    }
+  });
+}
+
+}  // namespace vialtrex

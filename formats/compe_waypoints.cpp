@@ -1,0 +1,108 @@
+// CompeGPS waypoint file (.wpt): a datum line, a "U" line, then a point
+// line and a fixed second line for every waypoint.
+#include <string>
+
+#include "core/output.h"
+#include "core/text.h"
+#include "formats/compe_point.h"
+#include "formats/formats.h"
+
+namespace vialtrex {
+
+namespace {
+
+// The hemisphere letter after the degree mark carries the sign; the text
+// is taken from its start up to the first mark.
+std::string TakeCoordinate(std::string_view& rest, char negativeLetter) {
+  const long mark = static_cast<long>(Position(kDegree, rest));
+  std::string value(Trim(Piece(rest, 1, mark - 1)));
+  if (Piece(rest, mark + 1, 1) == std::string_view(&negativeLetter, 1)) value.insert(0, "-");
+  rest = Piece(rest, mark + 3, static_cast<long>(rest.size()));
+  return value;
+}
+
+// At least ten characters after the point. A value without a point gets
+// one first, so "40" never turns into "4000000000".
+std::string ZeroFilled(std::string text) {
+  if (text.empty()) return text;
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    text += '.';
+    point = text.size() - 1;
+  }
+  if (text.size() - point - 1 < 10) text.append(10 - (text.size() - point - 1), '0');
+  return text;
+}
+
+// A cell that begins with a blank never counts as negative: the cell is
+// taken untrimmed.
+std::string Coordinate(const std::string& cell, const char* positive, const char* negative) {
+  const bool south = !cell.empty() && cell[0] == '-';
+  std::string value = ZeroFilled(south ? cell.substr(1) : cell);
+  value += kDegree;
+  value += south ? negative : positive;
+  return value;
+}
+
+}  // namespace
+
+void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view route, int row) {
+  const long a = static_cast<long>(Position(" A ", line));
+  std::string name(Trim(Piece(line, 4, a - 4)));
+  for (char& c : name) {
+    if (c == '_') c = ' ';
+  }
+  std::string_view rest = Piece(line, a + 3, static_cast<long>(line.size()));
+  std::string latitude = TakeCoordinate(rest, 'S');
+  std::string longitude = TakeCoordinate(rest, 'W');
+
+  ws.Sgw.GrowFor(row);
+  ws.Sgw.SetCell(1, row, std::string(route));
+  ws.Sgw.SetCell(2, row, DecimalText(row));
+  ws.Sgw.SetCell(3, row, std::move(name));
+  ws.Sgw.SetCell(4, row, std::move(latitude));
+  ws.Sgw.SetCell(5, row, std::move(longitude));
+}
+
+void ReadCompeWaypoints(Workspace& ws) {
+  ws.Sgr.SetRowCount(2);
+  ws.Sgw.SetRowCount(2);
+  int next = 1;
+
+  std::string line;
+  for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
+    line = FixWidth(Trim(ws.FileLines[i]));
+    if (i == 0) {
+      // The datum sits at a fixed place after "G" and two blanks; the
+      // padding stays with it.
+      ws.EditDatum = Piece(line, 4, 197);
+    } else if (i >= 2 && line[0] == 'W') {
+      ReadCompePointLine(ws, line, "W", next);
+      ++next;
+    }
+  }
+
+  WriteOziWaypoints(ws);
+}
+
+void WriteCompeWaypoints(Workspace& ws) {
+  WriteWaypointOutput(ws, "Compe", [&](LineSink& sink) {
+    sink.Line("G  ", Trim(ws.EditDatum));
+    sink.Line("U  1");
+    const int rows = ws.Sgw.RowCount();
+    std::string name;
+    for (int row = 1; row < rows; ++row) {
+      name = Trim(ws.Sgw.Cell(3, row));
+      if (name.size() < 6) name.append(6 - name.size(), '_');
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      sink.Line("W  ", name, " A ", Coordinate(ws.Sgw.Cell(4, row), "N ", "S "),
+                Coordinate(ws.Sgw.Cell(5, row), "E ", "W "), "27-MAR-62 00:00:00 0.000000 ",
+                Trim(ws.Sgw.Cell(6, row)));
+      sink.Line("w Navaid-Green,0,0.0,65535,0,0,7,,-1.0");
+    }
+  });
+}
+
+}  // namespace vialtrex

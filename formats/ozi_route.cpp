@@ -1,0 +1,116 @@
+// OziExplorer route file (.rte): four header lines, then route records
+// ("R,...") each followed by the route point records ("W,...") of its route.
+#include <array>
+
+#include "core/output.h"
+#include "core/text.h"
+#include "formats/formats.h"
+#include "formats/route_points.h"
+
+namespace vialtrex {
+
+namespace {
+
+constexpr int kPointsPerRecord = 50;
+constexpr int kLastRouteRecord = 100;
+
+// Route and point numbers are right-aligned in three characters; longer
+// numbers are written in full.
+std::string RightAligned3(int number) {
+  std::string digits = DecimalText(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), ' ');
+  return digits;
+}
+
+void WriteRouteRecord(LineSink& sink, int number, bool first) {
+  sink.Line("R,", RightAligned3(number), ",R", DecimalText(number), "              ,,",
+            first ? "255" : "16711680");
+}
+
+}  // namespace
+
+void ReadOziRoute(Workspace& ws) {
+  ws.Sgr.SetRowCount(2);
+  ws.Sgw.SetRowCount(2);
+  int nextRoute = 1;
+  int nextPoint = 1;
+  bool pending = false;
+  std::string number, name, comment;  // of the pending route
+
+  std::string line;
+  for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
+    line = FixWidth(ws.FileLines[i]);
+    if (i == 0) {
+      ws.EditVersion = Trim(line);
+    } else if (i == 1) {
+      ws.EditDatum = Trim(line);
+    } else if (i <= 3) {
+      continue;
+    } else if (line[0] == 'R') {
+      // A later "R" replaces a route that no point has claimed yet.
+      std::string_view rest = line;
+      NextField(rest);
+      number = NextField(rest);
+      name = NextField(rest);
+      comment = NextField(rest);
+      pending = true;
+    } else if (line[0] == 'W') {
+      if (pending) {
+        ws.Sgr.GrowFor(nextRoute);
+        ws.Sgr.SetCell(1, nextRoute, number);
+        ws.Sgr.SetCell(2, nextRoute, name);
+        ws.Sgr.SetCell(3, nextRoute, comment);
+        ++nextRoute;
+        pending = false;
+      }
+      std::array<std::string_view, 16> field;
+      std::string_view rest = line;
+      for (auto& f : field) f = NextField(rest);
+      ws.Sgw.GrowFor(nextPoint);
+      ws.Sgw.SetCell(1, nextPoint, std::string(field[1]));
+      ws.Sgw.SetCell(2, nextPoint, std::string(field[2]));
+      ws.Sgw.SetCell(3, nextPoint, std::string(field[4]));
+      ws.Sgw.SetCell(4, nextPoint, std::string(field[5]));
+      ws.Sgw.SetCell(5, nextPoint, std::string(field[6]));
+      ws.Sgw.SetCell(6, nextPoint, std::string(field[13]));
+      ++nextPoint;
+    }
+  }
+
+  WriteOziWaypoints(ws);
+  WriteCompeRoutes(ws);
+  WriteCompeWaypoints(ws);
+}
+
+void WriteOziRoutes(Workspace& ws) {
+  const RoutePoints routePoints(ws.Sgw);
+  const std::string datum(Trim(ws.EditDatum));
+  WriteRouteOutputs(ws, "Ozi", [&](int row, LineSink& sink) {
+    sink.Line("OziExplorer Route File Version 1.0");
+    sink.Line(datum);
+    sink.Line("Reserved 1");
+    sink.Line("Reserved 2");
+    int route = 0;
+    int point = 1;
+    WriteRouteRecord(sink, route, true);
+    ++route;
+    WriteRouteRecord(sink, route, false);
+    for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
+      const std::string number = RightAligned3(point);
+      sink.Line("W,", RightAligned3(route), ",", number, ",", number, ",",
+                FixWidth(Trim(ws.Sgw.Cell(3, w)), 16), ",  ", Piece(Trim(ws.Sgw.Cell(4, w)), 1, 9),
+                ",  ", Piece(Trim(ws.Sgw.Cell(5, w)), 1, 9),
+                ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Sgw.Cell(6, w)),
+                ", 0, 0");
+      // A route record holds at most 50 points: the next one opens at once.
+      if (++point > kPointsPerRecord) {
+        point = 1;
+        ++route;
+        WriteRouteRecord(sink, route, false);
+      }
+    }
+    for (int rest = route + 1; rest <= kLastRouteRecord; ++rest) WriteRouteRecord(sink, rest, false);
+  });
+}
+
+}  // namespace vialtrex

@@ -1,0 +1,76 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace vialtrex {
+namespace {
+
+TEST(FixWidth, FillsOrCutsToTheWidth) {
+  EXPECT_EQ(FixWidth(""), std::string(200, ' '));
+  const std::string exact(200, 'x');
+  EXPECT_EQ(FixWidth(exact), exact);
+  EXPECT_EQ(FixWidth(exact + "y"), exact);
+  EXPECT_EQ(FixWidth("ab", 4), "ab  ");
+  EXPECT_EQ(PadRight("abc", 3), "abc");
+  EXPECT_EQ(PadRight("abcd", 3), "abcd");  // never cut
+}
+
+struct FieldCase {
+  std::string line;
+  std::vector<std::string> fields;  // successive NextField results
+  std::string rest;                 // what is left after them
+};
+
+class NextFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(NextFieldTest, CutsFieldsWithoutTrimming) {
+  const FieldCase& c = GetParam();
+  std::string line = c.line;
+  std::string field = "stale";
+  for (const std::string& expected : c.fields) {
+    NextField(line, field);
+    EXPECT_EQ(field, expected);
+  }
+  EXPECT_EQ(line, c.rest);
+
+  std::string_view view = c.line;
+  for (const std::string& expected : c.fields) EXPECT_EQ(NextField(view), expected);
+  EXPECT_EQ(view, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NextFieldTest,
+    ::testing::Values(FieldCase{"A,B", {"A", "B", ""}, ""}, FieldCase{",B", {""}, "B"},
+                      FieldCase{"A,", {"A"}, ""}, FieldCase{",,", {""}, ","},
+                      FieldCase{" A , B", {" A "}, " B"}, FieldCase{"\"a,b\"", {"\"a"}, "b\""},
+                      FieldCase{"", {"", ""}, ""}));
+
+TEST(Trim, RemovesBlanksAndControlBytesOnly) {
+  EXPECT_EQ(Trim(" \t \x01 "), "");
+  EXPECT_EQ(Trim(std::string_view("\0a b\0", 5)), "a b");
+  EXPECT_EQ(Trim("\xA0x "), "\xA0x");  // the no-break space stays
+  EXPECT_EQ(Trim(""), "");
+}
+
+TEST(Piece, ClampsLikeTheFormatsExpect) {
+  EXPECT_EQ(Piece("abc", 0, 2), "ab");
+  EXPECT_EQ(Piece("abc", 4, 1), "");
+  EXPECT_EQ(Piece("abc", 2, 10), "bc");
+  EXPECT_EQ(Piece("abc", 1, -1), "");
+  EXPECT_EQ(Piece("", 1, 1), "");
+  EXPECT_EQ(FourthFromEnd("a.rte"), ".");
+  EXPECT_EQ(FourthFromEnd("xy"), "x");
+  EXPECT_EQ(FourthFromEnd(""), "");
+}
+
+TEST(Position, IsOneBasedAndCaseSensitive) {
+  EXPECT_EQ(Position("OziExplorer", "xOziExplorer"), 2u);
+  EXPECT_EQ(Position("OziExplorer", "Oziexplorer"), 0u);
+  EXPECT_EQ(Position("", "abc"), 0u);
+  EXPECT_EQ(Position("a", ""), 0u);
+  EXPECT_EQ(DecimalText(-12), "-12");
+  EXPECT_EQ(DecimalText(0), "0");
+}
+
+}  // namespace
+}  // namespace vialtrex

@@ -1,0 +1,89 @@
+#include "testkit/failing_filesystem.h"
+
+namespace vialtrex::testing {
+
+namespace {
+
+// Passes writes through until the rule says the disk is full: what was
+// written before stays, as on a real disk.
+class FailingStream final : public OutputStream {
+ public:
+  FailingStream(std::unique_ptr<OutputStream> inner, std::function<bool(Call)> fails,
+                std::string reason)
+      : inner_(std::move(inner)), fails_(std::move(fails)), reason_(std::move(reason)) {}
+
+  IoResult Write(std::string_view bytes) override {
+    if (fails_(Call::Write)) {
+      inner_->Write(bytes.substr(0, bytes.size() / 2));
+      return IoResult::Failure(reason_);
+    }
+    return inner_->Write(bytes);
+  }
+  IoResult Close() override {
+    IoResult closed = inner_->Close();
+    if (fails_(Call::Close)) return IoResult::Failure(reason_);
+    return closed;
+  }
+
+ private:
+  std::unique_ptr<OutputStream> inner_;
+  std::function<bool(Call)> fails_;
+  std::string reason_;
+};
+
+}  // namespace
+
+FailingFileSystem::FailingFileSystem(Rule rule, std::string reason)
+    : rule_(std::move(rule)), reason_(std::move(reason)), host_(HostFileSystem()) {}
+
+bool FailingFileSystem::Fails(Call call, const std::string& path) const { return rule_(call, path); }
+
+EntryKind FailingFileSystem::Kind(const std::string& path) {
+  if (Fails(Call::Kind, path)) return EntryKind::Missing;
+  return host_.Kind(path);
+}
+
+IoResult FailingFileSystem::CreateFolder(const std::string& path) {
+  if (Fails(Call::CreateFolder, path)) return IoResult::Failure(reason_);
+  return host_.CreateFolder(path);
+}
+
+IoResult FailingFileSystem::ReadFile(const std::string& path, std::string& content) {
+  if (Fails(Call::ReadFile, path)) return IoResult::Failure(reason_);
+  return host_.ReadFile(path, content);
+}
+
+IoResult FailingFileSystem::CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) {
+  if (Fails(Call::CreateNew, path)) return IoResult::Failure(reason_);
+  std::unique_ptr<OutputStream> inner;
+  IoResult created = host_.CreateNew(path, inner);
+  if (!created) return created;
+  out = std::make_unique<FailingStream>(
+      std::move(inner), [this, path](Call call) { return Fails(call, path); }, reason_);
+  return created;
+}
+
+IoResult FailingFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (Fails(Call::Rename, to)) return IoResult::Failure(reason_);
+  return host_.Rename(from, to);
+}
+
+IoResult FailingFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (Fails(Call::RenameNoReplace, to)) return IoResult::Failure(reason_);
+  return host_.RenameNoReplace(from, to);
+}
+
+IoResult FailingFileSystem::Remove(const std::string& path) {
+  if (Fails(Call::Remove, path)) return IoResult::Failure(reason_);
+  return host_.Remove(path);
+}
+
+IoResult FailingFileSystem::ListNames(const std::string& folder, std::vector<std::string>& names) {
+  if (Fails(Call::ListNames, folder)) return IoResult::Failure(reason_);
+  return host_.ListNames(folder, names);
+}
+
+std::string FailingFileSystem::ExecutableFolder() { return host_.ExecutableFolder(); }
+std::string FailingFileSystem::CurrentFolder() { return host_.CurrentFolder(); }
+
+}  // namespace vialtrex::testing
