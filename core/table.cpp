@@ -28,10 +28,7 @@ void Table::SetCell(int col, int row, std::string text) {
   const std::size_t index = Index(col, row);
   if (index >= cells_.size()) {
     if (text.empty()) return;  // an unwritten cell already reads as empty
-    std::size_t grown = cells_.capacity() * 2;
-    if (grown < index + 1) grown = Index(0, row + 1);
-    cells_.reserve(grown);
-    cells_.resize(Index(0, row + 1));
+    cells_.resize(Index(0, row + 1));  // grows geometrically: rows come one by one
   }
   cells_[index] = std::move(text);
 }
