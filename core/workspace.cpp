@@ -8,11 +8,13 @@ Workspace::Workspace(FileSystem& fileSystem) : fs(fileSystem) {}
 
 void Workspace::Report(Failure::Kind kind, std::string path, std::string reason) {
   Failure failure{kind, std::move(path), std::move(reason)};
-  // A route writer prepares its subfolder once per route: one failed
-  // folder is one failure, not one per route.
-  if (std::find(Failures.begin(), Failures.end(), failure) == Failures.end()) {
-    Failures.push_back(std::move(failure));
+  // A route writer prepares its subfolder once per route: one folder that
+  // cannot be made is one failure, not one per route.
+  if (kind == Failure::Kind::CreateFolder &&
+      std::find(Failures.begin(), Failures.end(), failure) != Failures.end()) {
+    return;
   }
+  Failures.push_back(std::move(failure));
 }
 
 void InitTables(Workspace& ws) {
