@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Converts every input of the corpus (and any extra files given) with one
+# build of vialtrex-convert in a scratch copy, and prints a digest of every
+# output file. Two builds that print the same digest wrote the same bytes.
+#
+#   bench/output_digest.sh CONVERTER CORPUS SCRATCH [EXTRA_INPUT...]
+set -euo pipefail
+
+converter=$(realpath "$1")
+corpus=$(realpath "$2")
+scratch=$3
+shift 3
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cp -r "$corpus"/. "$scratch"/
+cd "$scratch"
+
+run() { "$converter" "$@" >/dev/null 2>&1 || true; }
+run wpt200k/puntos.wpt
+run rte200x500/rutas.rte
+run rte10000x1/rutas.rte
+run compe100k/ruta.rte
+run --all lote/lote_001.wpt
+run lote_unico/lote.wpt
+
+# Odd inputs: a file alone in its folder, opened as route and as waypoint
+# file; a folder as two batches, of its .rte and of its .wpt files.
+index=0
+for extra in "$@"; do
+  index=$((index + 1))
+  if [[ -d $extra ]]; then
+    mkdir -p "extra/$index"
+    cp -r "$extra"/. "extra/$index"/
+    run --all "extra/$index/any.rte"
+    run --all "extra/$index/any.wpt"
+  else
+    mkdir -p "extra/$index-rte" "extra/$index-wpt"
+    cp "$extra" "extra/$index-rte/f.rte"
+    cp "$extra" "extra/$index-wpt/f.wpt"
+    run "extra/$index-rte/f.rte"
+    run "extra/$index-wpt/f.wpt"
+  fi
+done
+
+find . \( -path '*/Ozi/*' -o -path '*/Compe/*' \) -type f -print0 | LC_ALL=C sort -z |
+  xargs -0 sha256sum
