@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   libgtest-dev libgmock-dev
   xvfb xauth
+  clang-14 libclang-rt-14-dev gpsbabel
 )
 packages+=("$@")
 

@@ -1,0 +1,267 @@
+#include "fuzz/harness.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "cli/convert.h"
+#include "core/messages.h"
+#include "core/opening.h"
+#include "core/workspace.h"
+
+namespace vialtrex::fuzz {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Passes every call to the host but refuses, and remembers, any change
+// outside the Ozi and Compe folders of the scratch folder, so that a
+// wrong path is caught before it touches the disk.
+class GuardedFileSystem final : public FileSystem {
+ public:
+  explicit GuardedFileSystem(std::string root) : root_(std::move(root)), host_(HostFileSystem()) {}
+
+  const std::string& violation() const { return violation_; }
+
+  EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
+
+  IoResult CreateFolder(const std::string& path) override {
+    if (path != root_ + "Ozi" && path != root_ + "Compe") return Refuse("crear la carpeta", path);
+    return host_.CreateFolder(path);
+  }
+
+  IoResult ReadFile(const std::string& path, std::string& content) override {
+    return host_.ReadFile(path, content);
+  }
+
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    if (!InOutputFolder(path)) return Refuse("crear", path);
+    return host_.CreateNew(path, out);
+  }
+
+  IoResult Rename(const std::string& from, const std::string& to) override {
+    if (!InOutputFolder(from) || !InOutputFolder(to)) return Refuse("renombrar", from + " -> " + to);
+    return host_.Rename(from, to);
+  }
+
+  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (!InOutputFolder(from) || !InOutputFolder(to)) return Refuse("renombrar", from + " -> " + to);
+    return host_.RenameNoReplace(from, to);
+  }
+
+  IoResult Remove(const std::string& path) override {
+    if (!InOutputFolder(path)) return Refuse("borrar", path);
+    return host_.Remove(path);
+  }
+
+  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
+    return host_.ListNames(folder, names);
+  }
+
+  std::string ExecutableFolder() override { return root_; }
+  std::string CurrentFolder() override { return root_; }
+
+ private:
+  // A plain name directly inside Ozi or Compe.
+  bool InOutputFolder(const std::string& path) const {
+    for (const char* sub : {"Ozi/", "Compe/"}) {
+      const std::string prefix = root_ + sub;
+      if (path.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string name = path.substr(prefix.size());
+      return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    }
+    return false;
+  }
+
+  IoResult Refuse(const char* what, const std::string& path) {
+    if (violation_.empty()) violation_ = std::string("intento de ") + what + " fuera de Ozi/Compe: " + path;
+    return IoResult::Failure("fuera de Ozi/Compe");
+  }
+
+  std::string root_;
+  FileSystem& host_;
+  std::string violation_;
+};
+
+// One scratch folder per process; each input gets a fresh "case/" in it.
+class Scratch {
+ public:
+  Scratch() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/vialtrex-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    base_ = pattern + "/";
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    stdfs::remove_all(base_, ignored);
+  }
+  std::string FreshCase() {
+    const std::string root = base_ + "case/";
+    std::error_code ignored;
+    stdfs::remove_all(root, ignored);
+    stdfs::create_directory(root);
+    return root;
+  }
+  void Clean() {
+    std::error_code ignored;
+    stdfs::remove_all(base_ + "case/", ignored);
+  }
+
+ private:
+  std::string base_;
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool IsTemporary(const std::string& name) { return name.rfind(".vialtrex-", 0) == 0; }
+
+// The folder holds the inputs unchanged, and Ozi and Compe with regular
+// files only, none of them a temporary one; nothing else.
+std::string CheckTree(const std::string& root, const std::map<std::string, std::string>& inputs) {
+  std::error_code error;
+  for (const auto& [name, bytes] : inputs) {
+    const stdfs::file_status status = stdfs::symlink_status(root + name, error);
+    if (!stdfs::is_regular_file(status)) return "la entrada " + name + " ha desaparecido";
+    if (ReadFile(root + name) != bytes) return "la entrada " + name + " ha cambiado";
+  }
+  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(root, error)) {
+    const std::string name = entry.path().filename().string();
+    if (inputs.count(name) != 0) continue;
+    if (name != "Ozi" && name != "Compe") return "entrada inesperada: " + name;
+    if (!stdfs::is_directory(entry.symlink_status())) return name + " no es una carpeta";
+    for (const stdfs::directory_entry& inner : stdfs::directory_iterator(entry.path(), error)) {
+      const std::string innerName = inner.path().filename().string();
+      if (!stdfs::is_regular_file(inner.symlink_status())) {
+        return "en " + name + " hay algo que no es un fichero: " + innerName;
+      }
+      if (IsTemporary(innerName)) return "fichero temporal abandonado: " + name + "/" + innerName;
+    }
+  }
+  if (error) return "no se pudo recorrer la carpeta: " + error.message();
+  return {};
+}
+
+// On a disk that works, the only failures are route numbers refused on
+// purpose and names the host finds too long.
+bool HealthyDiskExplains(const Failure& failure) {
+  if (failure.kind == Failure::Kind::UnsafeRouteNumber) return true;
+  return failure.kind == Failure::Kind::WriteOutput &&
+         failure.reason == std::strerror(ENAMETOOLONG);
+}
+
+std::string RunOpen(bool route, std::string_view bytes) {
+  const std::string root = TheScratch().FreshCase();
+  const std::string name = route ? "f.rte" : "f.wpt";
+  WriteFile(root + name, bytes);
+
+  GuardedFileSystem fs(root);
+  Workspace ws(fs);
+  InitTables(ws);
+  ws.SourceFolder = root;
+  ws.SourceName = name;
+  const OpenResult result = route ? OpenRouteFile(ws, root + name) : OpenWaypointFile(ws, root + name);
+
+  if (!fs.violation().empty()) return fs.violation();
+  if (result.status == OpenStatus::NotAFile || result.status == OpenStatus::Unreadable) {
+    return "un fichero normal no se pudo abrir: " + result.reason;
+  }
+  for (const Failure& failure : ws.Failures) {
+    if (!HealthyDiskExplains(failure)) return "fallo en un disco sano: " + DescribeFailure(failure);
+  }
+  // A waypoint file that both tests accept has its copies replaced by the
+  // outputs of the same names; any other copy must hold the source's bytes.
+  for (const Format format : result.recognised) {
+    const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints;
+    const std::string copy = root + (ozi ? "Ozi/" : "Compe/") + name;
+    if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end()) continue;
+    if (ReadFile(copy) != bytes) return "la copia " + copy + " no es igual al original";
+  }
+  for (const std::string& written : result.written) {
+    if (!stdfs::is_regular_file(written)) return "se dio por escrito y no existe: " + written;
+  }
+  return CheckTree(root, {{name, std::string(bytes)}});
+}
+
+std::string RunConvertCase(std::string_view bytes) {
+  const std::string root = TheScratch().FreshCase();
+  static const char* const kNames[] = {"a.rte", "b.wpt", "c.RTE", "d.wpt"};
+  std::map<std::string, std::string> inputs;
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    std::size_t cut = bytes.find(kPartSeparator);
+    if (i + 1 == std::size(kNames)) cut = std::string_view::npos;
+    const std::string_view part = bytes.substr(0, cut);
+    bytes = cut == std::string_view::npos ? std::string_view() : bytes.substr(cut + kPartSeparator.size());
+    WriteFile(root + kNames[i], part);
+    inputs[kNames[i]] = std::string(part);
+    paths.push_back(root + kNames[i]);
+  }
+
+  GuardedFileSystem fs(root);
+  // Every file in one run shares one state, as the window's commands do;
+  // the folder batch then converts over the outputs of the first run.
+  const std::vector<std::vector<std::string>> runs = {
+      paths, {"--all", root + kNames[0], root + kNames[1]}};
+  for (const std::vector<std::string>& args : runs) {
+    std::ostringstream out, err;
+    const int code = RunConvert(args, out, err, fs);
+    if (!fs.violation().empty()) return fs.violation();
+    if (code != 0 && code != 1) return "código de salida " + std::to_string(code);
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("No se pudo") != std::string::npos &&
+          line.find(std::strerror(ENAMETOOLONG)) == std::string::npos) {
+        return "fallo en un disco sano: " + line;
+      }
+    }
+  }
+  return CheckTree(root, inputs);
+}
+
+}  // namespace
+
+std::string RunOne(Target target, std::string_view bytes) {
+  std::string problem;
+  switch (target) {
+    case Target::Route:
+      problem = RunOpen(true, bytes);
+      break;
+    case Target::Waypoint:
+      problem = RunOpen(false, bytes);
+      break;
+    case Target::Convert:
+      problem = RunConvertCase(bytes);
+      break;
+  }
+  TheScratch().Clean();
+  return problem;
+}
+
+}  // namespace vialtrex::fuzz

@@ -1,0 +1,257 @@
+// A folder batch over a disk that fails in the ways real disks do. Every
+// output must end up either whole and new or whole and as it was, with no
+// temporary file left, and each failure must reach the user.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/convert.h"
+#include "hardening/disk_snapshot.h"
+#include "testkit/failing_filesystem.h"
+#include "testkit/temp_folder.h"
+
+namespace vialtrex {
+namespace {
+
+using testing::Call;
+using testing::FailingFileSystem;
+using testing::Snapshot;
+using testing::TakeSnapshot;
+using testing::TempFolder;
+
+const std::vector<std::string> kSources = {"a", "b", "c"};
+
+// Two routes; the names carry `tag` so an older output differs from a new one.
+std::string OziRoute(const std::string& tag, int points) {
+  std::string text = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n";
+  for (int route = 1; route <= 2; ++route) {
+    const std::string number = std::to_string(route);
+    text += "R,  " + number + ",Ruta " + tag + ",,255\r\n";
+    for (int point = 1; point <= points; ++point) {
+      const std::string p = std::to_string(point);
+      text += "W,  " + number + ",  " + p + ",  " + p + "," + tag + " " + p + ",  40." + p +
+              ",  -3." + p + ",38986.6973959, 0, 0, 3,         0,     65535,nota, 0, 0\r\n";
+    }
+  }
+  return text;
+}
+
+// a.rte is large enough that its outputs reach the disk in several blocks.
+void WriteSources(const TempFolder& folder, const std::string& tag) {
+  folder.Write("a.rte", OziRoute(tag, 1500));
+  folder.Write("b.rte", OziRoute(tag, 3));
+  folder.Write("c.rte", OziRoute(tag, 3));
+}
+
+// The outputs of one source in the order the writers produce them.
+std::vector<std::string> OutputsOf(const std::string& source) {
+  return {"Ozi/" + source + ".wpt", "Compe/" + source + "_R1.rte", "Compe/" + source + "_R2.rte",
+          "Compe/" + source + ".wpt"};
+}
+
+std::vector<std::string> AllOutputs() {
+  std::vector<std::string> all;
+  for (const std::string& source : kSources) {
+    for (std::string& output : OutputsOf(source)) all.push_back(std::move(output));
+  }
+  return all;
+}
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun ConvertFolder(const TempFolder& folder, FileSystem& fs) {
+  std::ostringstream out, err;
+  const int code = RunConvert({"--all", folder.path() + "a.rte"}, out, err, fs);
+  return {code, out.str(), err.str()};
+}
+
+// A folder converted once from older sources, whose sources then changed;
+// `fresh` is what a healthy run makes of the new sources.
+struct Batch {
+  TempFolder folder;
+  Snapshot old;
+  Snapshot fresh;
+
+  explicit Batch(bool dropCompe) {
+    WriteSources(folder, "viejo");
+    EXPECT_EQ(ConvertFolder(folder, HostFileSystem()).code, 0);
+    if (dropCompe) std::filesystem::remove_all(folder.path() + "Compe");
+    old = TakeSnapshot(folder.path());
+    WriteSources(folder, "nuevo");
+
+    TempFolder reference;
+    WriteSources(reference, "nuevo");
+    EXPECT_EQ(ConvertFolder(reference, HostFileSystem()).code, 0);
+    fresh = TakeSnapshot(reference.path());
+  }
+
+  // Outputs in `stale` keep their older bytes (or stay missing), every other
+  // output is the new one, and each stale output of a converted source is
+  // named in the report. The copies of the sources are never replaced.
+  void Check(const CliRun& run, const std::vector<std::string>& stale,
+             const std::vector<std::string>& converted) const {
+    EXPECT_EQ(testing::Leftovers(folder.path()), std::vector<std::string>{});
+    const Snapshot now = TakeSnapshot(folder.path());
+    for (const std::string& output : AllOutputs()) {
+      const bool keepsOld = std::find(stale.begin(), stale.end(), output) != stale.end();
+      const auto found = now.find(output);
+      if (!keepsOld) {
+        ASSERT_NE(found, now.end()) << output;
+        EXPECT_TRUE(found->second == fresh.at(output)) << output << " is not the new output";
+        continue;
+      }
+      if (old.count(output) == 0) {
+        EXPECT_EQ(found, now.end()) << output;
+      } else {
+        ASSERT_NE(found, now.end()) << output;
+        EXPECT_TRUE(found->second == old.at(output)) << output << " lost its older bytes";
+      }
+      const std::string source = output.substr(output.find('/') + 1, 1);
+      if (std::find(converted.begin(), converted.end(), source) != converted.end()) {
+        EXPECT_NE(run.err.find("«" + folder.path() + output + "»"), std::string::npos)
+            << output << " failed without a word:\n"
+            << run.err;
+      }
+    }
+    for (const std::string& source : kSources) {
+      const std::string copy = "Ozi/" + source + ".rte";
+      if (old.count(copy) != 0) {
+        EXPECT_TRUE(now.at(copy) == old.at(copy)) << copy;
+      }
+      const bool wasConverted =
+          std::find(converted.begin(), converted.end(), source) != converted.end();
+      EXPECT_EQ(run.out.find(folder.path() + source + ".rte: ruta de OziExplorer") !=
+                    std::string::npos,
+                wasConverted)
+          << source << "\n"
+          << run.out;
+    }
+  }
+};
+
+std::vector<std::string> OutputsOfAll(std::initializer_list<const char*> sources,
+                                      const char* folder = nullptr) {
+  std::vector<std::string> all;
+  for (const char* source : sources) {
+    for (std::string& output : OutputsOf(source)) {
+      if (folder == nullptr || output.rfind(folder, 0) == 0) all.push_back(std::move(output));
+    }
+  }
+  return all;
+}
+
+struct DiskCase {
+  const char* label;
+  std::function<FailingFileSystem::Rule(const std::string& folder)> rule;
+  const char* reason;
+  bool dropCompe;  // no Compe folder before the run, so it must be made
+  int exitCode;
+  std::vector<std::string> converted;
+  std::vector<std::string> stale;
+  std::string inErr;  // besides the stale outputs' own reports
+};
+
+class FailingDiskBatch : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {
+  const DiskCase& c = GetParam();
+  Batch batch(c.dropCompe);
+  FailingFileSystem fs(c.rule(batch.folder.path()), c.reason);
+  const CliRun run = ConvertFolder(batch.folder, fs);
+  EXPECT_EQ(run.code, c.exitCode) << run.err;
+  batch.Check(run, c.stale, c.converted);
+  std::string inErr = c.inErr;
+  for (std::size_t at; (at = inErr.find("{}")) != std::string::npos;) {
+    inErr.replace(at, 2, batch.folder.path());
+  }
+  EXPECT_NE(run.err.find(inErr), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingDiskBatch,
+    ::testing::Values(
+        DiskCase{"subfolder_cannot_be_made",
+                 [](const std::string& f) -> FailingFileSystem::Rule {
+                   return [f](Call call, const std::string& path) {
+                     return call == Call::CreateFolder && path == f + "Compe";
+                   };
+                 },
+                 "Permiso denegado", true, 1, {"a", "b", "c"},
+                 OutputsOfAll({"a", "b", "c"}, "Compe/"),
+                 "No se pudo crear la carpeta «{}Compe»: Permiso denegado"},
+        DiskCase{"rename_fails",
+                 [](const std::string& f) -> FailingFileSystem::Rule {
+                   return [f](Call call, const std::string& path) {
+                     return call == Call::Rename && path.rfind(f + "Compe/b", 0) == 0;
+                   };
+                 },
+                 "Dispositivo ocupado", false, 1, {"a", "b", "c"},
+                 OutputsOfAll({"b"}, "Compe/"), "Dispositivo ocupado"},
+        // Listed, then gone before its turn: passed over like any missing
+        // file, and the batch goes on.
+        DiskCase{"source_vanishes_after_listing",
+                 [](const std::string& f) -> FailingFileSystem::Rule {
+                   auto seen = std::make_shared<int>(0);
+                   return [f, seen](Call call, const std::string& path) {
+                     if (call == Call::Kind && path == f + "b.rte" && ++*seen == 2) {
+                       ::unlink(path.c_str());
+                     }
+                     return false;
+                   };
+                 },
+                 "", false, 0, {"a", "c"}, OutputsOfAll({"b"}),
+                 "{}b.rte: no existe o no es un fichero normal"},
+        // Gone between the check and the read: it cannot be read, which ends
+        // the batch as an unreadable file does.
+        DiskCase{"source_vanishes_before_reading",
+                 [](const std::string& f) -> FailingFileSystem::Rule {
+                   return [f](Call call, const std::string& path) {
+                     if (call == Call::ReadFile && path == f + "b.rte") ::unlink(path.c_str());
+                     return false;
+                   };
+                 },
+                 "", false, 1, {"a"}, OutputsOfAll({"b", "c"}),
+                 "No se pudo leer el fichero «{}b.rte»: "},
+        DiskCase{"source_unreadable_midway",
+                 [](const std::string& f) -> FailingFileSystem::Rule {
+                   return [f](Call call, const std::string& path) {
+                     return call == Call::ReadFile && path == f + "b.rte";
+                   };
+                 },
+                 "Error de entrada/salida", false, 1, {"a"}, OutputsOfAll({"b", "c"}),
+                 "No se pudo leer el fichero «{}b.rte»: Error de entrada/salida"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The disk fills up after `room` blocks have reached it and stays full: the
+// outputs written before are new, the one being written and all later ones
+// keep their older bytes, and the batch still goes through every source.
+TEST(FailingDiskBatch, DiskFillsUpDuringAWrite) {
+  for (const int room : {0, 1, 5, 9, 14}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " blocks");
+    Batch batch(false);
+    int writes = 0;
+    FailingFileSystem fs([&](Call call, const std::string&) {
+      return call == Call::Write && ++writes > room;
+    });
+    const CliRun run = ConvertFolder(batch.folder, fs);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("disco lleno"), std::string::npos);
+
+    // The first output that is not new marks where the disk filled up.
+    const Snapshot now = TakeSnapshot(batch.folder.path());
+    const std::vector<std::string> all = AllOutputs();
+    std::size_t full = 0;
+    while (full < all.size() && now.at(all[full]) == batch.fresh.at(all[full])) ++full;
+    ASSERT_LT(full, all.size());
+    batch.Check(run, std::vector<std::string>(all.begin() + static_cast<long>(full), all.end()),
+                kSources);
+  }
+}
+
+}  // namespace
+}  // namespace vialtrex
