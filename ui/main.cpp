@@ -1,12 +1,18 @@
+// Start-up: the application, its title and icon, the main window (which
+// creates the hidden help window) and the event loop. Nothing is saved.
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
+
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Vialtrex");
-  QMainWindow window;
-  window.setWindowTitle("Vialtrex");
-  window.resize(640, 480);
-  window.show();
+  // The application title. Not set as Qt's display name, which Qt would
+  // append to every window caption.
+  QApplication::setApplicationName(QStringLiteral("Vialtrex"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vialtrex"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vialtrex.svg")));
+  TForm1 Form1;
+  Form1.show();
   return QApplication::exec();
 }

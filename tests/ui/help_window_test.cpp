@@ -1,0 +1,74 @@
+// The help window: its place beside the main window, its text, and the
+// text the user typed, kept while the window is only hidden.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+
+class HelpWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsBesideTheMainWindowAndKeepsItsText() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFmHelp* help = form.FmHelp;
+    QVERIFY(!help->isVisible());
+
+    form.move(100, 50);
+    QTest::mouseClick(form.BtnAyuda, Qt::LeftButton);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->frameGeometry().topLeft(), QPoint(125, 110));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Ayuda"));
+    QTRY_COMPARE(help->frameGeometry().size(), QSize(586, 414));
+    QCOMPARE(help->focusWidget(), help->Memo1);
+
+    // Moved again while it still shows.
+    form.move(200, 80);
+    QTest::mouseClick(form.BtnAyuda, Qt::LeftButton);
+    QCOMPARE(help->frameGeometry().topLeft(), QPoint(225, 140));
+
+    help->Memo1->appendPlainText(QStringLiteral("nota del usuario"));
+    QTest::mouseClick(help->BtnSalir, Qt::LeftButton);
+    QVERIFY(!help->isVisible());
+    QTest::mouseClick(form.BtnAyuda, Qt::LeftButton);
+    QVERIFY(help->isVisible());
+    QCOMPARE(form.FmHelp, help);
+    QVERIFY(help->Memo1->toPlainText().endsWith(QStringLiteral("\nnota del usuario")));
+
+    // The window's close box hides it the same way.
+    help->close();
+    QVERIFY(!help->isVisible());
+    QVERIFY(help->Memo1->toPlainText().contains(QStringLiteral("nota del usuario")));
+  }
+
+  void holdsTheHelpTextInAFixedPitchWrappingBox() {
+    TFmHelp help;
+    QCOMPARE(help.Memo1->geometry(), QRect(8, 12, 561, 325));
+    QCOMPARE(help.BtnSalir->geometry(), QRect(244, 348, 89, 25));
+    QCOMPARE(help.Memo1->objectName(), QStringLiteral("Memo1"));
+    QCOMPARE(help.BtnSalir->objectName(), QStringLiteral("BtnSalir"));
+
+    const QStringList lines = help.Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 48);
+    QCOMPARE(lines[0], QStringLiteral("Vialtrex"));
+    QCOMPARE(lines[2], QString::fromUtf8(
+                           "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de "));
+    QCOMPARE(lines[19], QStringLiteral("      C:\\Rutas\\Ruta1.rte"));
+    QCOMPARE(lines[47], QStringLiteral("Igual procedimiento para los ficheros de WayPoint"));
+
+    QVERIFY(QFontInfo(help.Memo1->font()).fixedPitch());
+    QVERIFY(!help.Memo1->isReadOnly());
+    QCOMPARE(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(help.BtnSalir->shortcut(), QKeySequence(QStringLiteral("Alt+S")));
+    QVERIFY(!help.BtnSalir->icon().isNull());
+    QVERIFY(help.BtnSalir->toolTip().isEmpty());
+  }
+};
+
+QTEST_MAIN(HelpWindowTest)
+#include "help_window_test.moc"

@@ -1,0 +1,87 @@
+// The tables as the window shows them, and the decoding of their bytes.
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QSet>
+#include <QTableView>
+#include <QtTest>
+
+#include "core/workspace.h"
+#include "ui/cp1252.h"
+#include "ui/table_model.h"
+
+using vialtrex::ui::DecodeCp1252;
+using vialtrex::ui::TableModel;
+
+class TableModelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyByteDecodesToItsOwnCharacter() {
+    QSet<char16_t> seen;
+    for (int byte = 0; byte < 256; ++byte) {
+      const QString text = DecodeCp1252(std::string(1, char(byte)));
+      QCOMPARE(text.size(), 1);
+      const char16_t unit = text.at(0).unicode();
+      if (byte < 0x80 || byte >= 0xA0) QCOMPARE(int(unit), byte);
+      seen.insert(unit);
+    }
+    QCOMPARE(seen.size(), 256);
+    QCOMPARE(DecodeCp1252("\x80\x81\x8A\x9F"), QString::fromUtf8("\u20AC\u0081\u0160\u0178"));
+    QCOMPARE(DecodeCp1252("40\xBA" "25'N Pe\xF1" "a"), QString::fromUtf8("40º25'N Peña"));
+    QCOMPARE(DecodeCp1252(std::string("a\0b", 3)).size(), 3);
+  }
+
+  void modelFollowsTheTableAcrossResets() {
+    vialtrex::Workspace ws;
+    vialtrex::InitTables(ws);
+    TableModel model(ws.Sgw);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QCOMPARE(model.columnCount(), 7);
+    QCOMPARE(model.rowCount(), 1);  // the one blank data row
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString());
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral(" Ruta"));
+    QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral(" Comentario"));
+    QCOMPARE(model.index(0, 3).data().toString(), QString());
+
+    ws.Sgw.SetRowCount(4);
+    ws.Sgw.SetCell(3, 3, "Pe\xF1" "alara");
+    model.Reload();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(2, 3).data().toString(), QString::fromUtf8("Peñalara"));
+
+    // Hidden rows keep their texts in the table but leave the view.
+    ws.Sgw.SetRowCount(2);
+    model.Reload();
+    QCOMPARE(model.rowCount(), 1);
+
+    const Qt::ItemFlags data = model.flags(model.index(0, 3));
+    QVERIFY(data.testFlag(Qt::ItemIsSelectable));
+    QVERIFY(!data.testFlag(Qt::ItemIsEditable));
+    QVERIFY(!model.flags(model.index(0, 0)).testFlag(Qt::ItemIsSelectable));
+  }
+
+  void aLargeTableIsShownWithoutCopyingIt() {
+    vialtrex::Workspace ws;
+    vialtrex::InitTables(ws);
+    const int rows = 200000;
+    for (int row = 1; row <= rows; ++row) {
+      ws.Sgw.GrowFor(row);
+      ws.Sgw.SetCell(1, row, "W");
+    }
+    ws.Sgw.SetCell(3, rows, "last");
+    TableModel model(ws.Sgw);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(model.rowCount(), rows);
+    view.scrollToBottom();
+    QCOMPARE(view.rowAt(view.viewport()->height() - 2), rows - 1);
+    QCOMPARE(model.index(rows - 1, 3).data().toString(), QStringLiteral("last"));
+  }
+};
+
+QTEST_MAIN(TableModelTest)
+#include "table_model_test.moc"

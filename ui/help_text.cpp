@@ -1,0 +1,71 @@
+#include "ui/help_text.h"
+
+#include <QStringList>
+
+namespace vialtrex::ui {
+
+namespace {
+
+// Blanks at either end of a line are part of the text: the file lists are
+// indented by hand.
+constexpr const char* kLines[] = {
+    "Vialtrex",
+    "",
+    "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de ",
+    "OziExplorer a CompeGps y viceversa, listos para utilizar en la Pda",
+    "",
+    "Por ejemplo si leemos un fichero de ruta de Oziexplorer, generará un .wpt de",
+    "Ozi explorer y los .wpt y .rte para CompeGps",
+    "",
+    "El programa identifica el formato de los ficheros al abrirlos y los ",
+    "convierte",
+    "",
+    "Si marcamos el Check de 'Todos los ficheros del directorio', realizará la ",
+    "conversión completa para todos los ficheros existentes, símplemente con la ",
+    "selección de uno cualquiera de ellos",
+    "",
+    " Oziexplorer",
+    " -----------",
+    "  Leemos el fichero de ruta de Ozi",
+    "",
+    "      C:\\Rutas\\Ruta1.rte",
+    "",
+    "  Mostrará los datos en pantalla y generará automáticamente",
+    "",
+    "     C:\\Rutas\\Ozi\\Ruta1.rte",
+    "     C:\\Rutas\\Ozi\\Ruta1.wpt",
+    "     C:\\Rutas\\Compe\\Ruta1_R0.rte",
+    "     C:\\Rutas\\Compe\\Ruta1_R1.rte",
+    "     C:\\Rutas\\Compe\\Ruta1_R2.rte",
+    "     C:\\Rutas\\Compe\\Ruta1_R3.rte",
+    "     .......  Tantos ficheros como rutas contenga el fichero de Ozi",
+    "     C:\\Rutas\\Compe\\Ruta1.wpt",
+    "",
+    " Compegps",
+    " -----------",
+    "  Leemos el fichero de ruta de CompeGps",
+    "",
+    "      C:\\Rutas\\Ruta2.rte",
+    "",
+    "  Mostrará los datos en pantalla y generará automáticamente",
+    "",
+    "     C:\\Rutas\\Compe\\Ruta2.rte",
+    "     C:\\Rutas\\Compe\\Ruta2.wpt",
+    "     C:\\Rutas\\Ozi\\Ruta2_R0.rte",
+    "     C:\\Rutas\\Ozi\\Ruta2.wpt",
+    "",
+    "  ## Generará tantos ficheros de ruta para CompeGps como contenga el fichero",
+    "",
+    "Igual procedimiento para los ficheros de WayPoint",
+};
+static_assert(std::size(kLines) == 48);
+
+}  // namespace
+
+QString HelpText() {
+  QStringList lines;
+  for (const char* line : kLines) lines.append(QString::fromUtf8(line));
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace vialtrex::ui

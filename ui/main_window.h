@@ -1,0 +1,101 @@
+// The main window: the two open commands, the check box that turns one
+// file into its whole folder, the three boxes and the two tables. It owns
+// the conversion workspace; all conversion work is the core's.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "core/workspace.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TFmHelp;
+
+namespace vialtrex::ui {
+class OpenDialog;
+class TableModel;
+}  // namespace vialtrex::ui
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(vialtrex::FileSystem& fs = vialtrex::HostFileSystem(),
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  vialtrex::Workspace ws;
+
+  QPushButton* BtnRuta;
+  QTableView* Sgw;
+  QLineEdit* EditVersion;
+  QLineEdit* EditDatum;
+  vialtrex::ui::OpenDialog* OpenDialog1;
+  QLineEdit* EditFichero;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QPushButton* BtnFicWp;
+  QTableView* Sgr;
+  QPushButton* BtnAyuda;
+  QCheckBox* CbTodos;
+
+  void BtnRutaClick();
+  void FormCreate();
+  void BtnFicWpClick();
+  void BtnAyudaClick();
+
+  // Created hidden with the main window; shown by the help button.
+  TFmHelp* FmHelp;
+
+  // Seams the tests replace so that no dialog ever blocks them.
+  // Asks for a file with the given filter; an empty result is a cancel.
+  std::function<QString(const QString& filter)> ChooseFile;
+  // Shows a message box captioned with the application title.
+  std::function<void(QMessageBox::Icon icon, const QString& text, const QString& details)>
+      ShowMessage;
+  // How long a batch runs before its progress dialog comes up.
+  int ProgressDelayMs = 500;
+
+  bool Busy() const { return busy_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  struct Job {
+    vialtrex::Family family;
+    std::string path;
+    bool wholeFolder;
+  };
+
+  // Each dropped .rte or .wpt file is converted on its own, as its command
+  // does with the box unticked; each dropped folder whole, its route files
+  // and then its waypoint files, as both commands do with the box ticked.
+  // Anything else is passed over.
+  std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
+  void OpenCommand(vialtrex::Family family, const QString& filter);
+  void Run(const std::vector<Job>& jobs);
+  void ShowWorkspace();
+  void ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
+                          const std::vector<vialtrex::Failure>& failures);
+
+  vialtrex::ui::TableModel* sgrModel_;
+  vialtrex::ui::TableModel* sgwModel_;
+  bool busy_ = false;
+  bool closeRequested_ = false;
+};

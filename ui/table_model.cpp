@@ -1,0 +1,48 @@
+#include "ui/table_model.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <algorithm>
+
+#include "ui/cp1252.h"
+
+namespace vialtrex::ui {
+
+TableModel::TableModel(const Table& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), rows_(std::max(0, table.RowCount() - 1)) {}
+
+void TableModel::Reload() {
+  beginResetModel();
+  rows_ = std::max(0, table_.RowCount() - 1);
+  endResetModel();
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : table_.ColCount();
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return DecodeCp1252(table_.Cell(index.column(), index.row() + 1));
+  // Column 0 is the grid's fixed first column: no data, drawn like the titles.
+  if (role == Qt::BackgroundRole && index.column() == 0) return QGuiApplication::palette().button();
+  return {};
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < table_.ColCount()) {
+    return DecodeCp1252(table_.Cell(section, 0));
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  if (index.column() == 0) return Qt::ItemIsEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace vialtrex::ui
