@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 #include "core/messages.h"
@@ -62,6 +63,11 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
+void WidenToText(QWidget* widget, int maxWidth) {
+  const int needed = widget->sizeHint().width();
+  if (needed > widget->width()) widget->resize(std::min(needed, maxWidth), widget->height());
+}
+
 QLabel* MakeLabel(QWidget* window, const char* name, const char* text, QRect place) {
   QLabel* label = Named(new QLabel(QString::fromUtf8(text), window), name);
   label->setGeometry(place);
@@ -71,6 +77,9 @@ QLabel* MakeLabel(QWidget* window, const char* name, const char* text, QRect pla
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
   label->setPalette(palette);
+  // The design's labels size themselves to their text; with the fonts of
+  // this desktop the text may need more room than the design's width.
+  WidenToText(label, 200);
   return label;
 }
 
@@ -88,6 +97,14 @@ QLineEdit* MakeEdit(QWidget* window, const char* name, QRect place) {
   QLineEdit* edit = Named(new QLineEdit(window), name);
   edit->setGeometry(place);
   return edit;
+}
+
+// A text longer than its box shows from its start, as one typed would
+// before the cursor moved.
+void ShowText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) return;
+  edit->setText(text);
+  edit->setCursorPosition(0);
 }
 
 template <std::size_t N>
@@ -158,6 +175,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   CbTodos = Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this),
                   "CbTodos");
   CbTodos->setGeometry(256, 8, 177, 17);
+  WidenToText(CbTodos, BtnAyuda->x() - 4 - CbTodos->x());
   CbTodos->setChecked(true);
 
   QWidget* const tabOrder[] = {BtnRuta,  Sgw, EditVersion, EditDatum, EditFichero,
@@ -248,9 +266,9 @@ void TForm1::Run(const std::vector<Job>& jobs) {
 
 void TForm1::ShowWorkspace() {
   // The file box holds a host path; the other two hold bytes of the file.
-  EditFichero->setText(ShownPath(ws.EditFichero));
-  EditVersion->setText(vialtrex::ui::DecodeCp1252(ws.EditVersion));
-  EditDatum->setText(vialtrex::ui::DecodeCp1252(ws.EditDatum));
+  ShowText(EditFichero, ShownPath(ws.EditFichero));
+  ShowText(EditVersion, vialtrex::ui::DecodeCp1252(ws.EditVersion));
+  ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.EditDatum));
   sgrModel_->Reload();
   sgwModel_->Reload();
 }

@@ -97,7 +97,16 @@ class MainWindowTest : public QObject {
     form.resize(900, 700);
     for (const Place& place : places) {
       QCOMPARE(form.findChild<QWidget*>(QString::fromLatin1(place.name)), place.widget);
-      QCOMPARE(place.widget->geometry(), place.rect);
+      // Labels and the check box widen to their text where the desktop's
+      // font needs it; everything else is exactly in place.
+      const bool widens = qobject_cast<QLabel*>(place.widget) || place.widget == form.CbTodos;
+      QCOMPARE(place.widget->pos(), place.rect.topLeft());
+      QCOMPARE(place.widget->height(), place.rect.height());
+      if (widens) {
+        QVERIFY(place.widget->width() >= place.rect.width());
+      } else {
+        QCOMPARE(place.widget->width(), place.rect.width());
+      }
       QString text;
       if (auto* button = qobject_cast<QAbstractButton*>(place.widget)) text = button->text();
       if (auto* label = qobject_cast<QLabel*>(place.widget)) text = label->text();
