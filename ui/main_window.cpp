@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTableView>
 #include <QStringList>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -49,7 +49,9 @@ const char* const kWaypointHint =
     "Creará en el subdirectorio del otro programa el fichero .wpt con el mismo nombre listo "
     "para usar en la PDA";
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // Paths travel to and from the core as the host's bytes.
 std::string HostPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -167,13 +169,13 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label3 = MakeLabel(this, "Label3", "Datum", {252, 61, 37, 13});
   Label4 = MakeLabel(this, "Label4", "Rutas", {4, 78, 34, 13});
   Label5 = MakeLabel(this, "Label5", "Way Point", {4, 213, 59, 13});
-  BtnFicWp = MakeButton(this, "BtnFicWp", "Waypoint", folder, {16, 16}, {156, 4, 89, 25},
-                        kWaypointHint);
+  BtnFicWp =
+      MakeButton(this, "BtnFicWp", "Waypoint", folder, {16, 16}, {156, 4, 89, 25}, kWaypointHint);
   Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrModel_, kRouteWidths);
-  BtnAyuda = MakeButton(this, "BtnAyuda", "Ayuda", question, {18, 18}, {452, 4, 89, 25},
-                        kWaypointHint);
-  CbTodos = Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this),
-                  "CbTodos");
+  BtnAyuda =
+      MakeButton(this, "BtnAyuda", "Ayuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
+  CbTodos =
+      Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this), "CbTodos");
   CbTodos->setGeometry(256, 8, 177, 17);
   WidenToText(CbTodos, BtnAyuda->x() - 4 - CbTodos->x());
   CbTodos->setChecked(true);
@@ -244,9 +246,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   {
     vialtrex::ui::BatchProgress progress(
         this, ProgressDelayMs, [this] { ShowWorkspace(); },
-        [this] {
-          ShowMessage(QMessageBox::Warning, Utf8(vialtrex::kNotOziNorCompe), {});
-        });
+        [this] { ShowMessage(QMessageBox::Warning, Utf8(vialtrex::kNotOziNorCompe), {}); });
     for (const Job& job : jobs) {
       const vialtrex::CommandResult result =
           vialtrex::RunOpenCommand(ws, job.family, job.path, job.wholeFolder, &progress);
@@ -282,14 +282,16 @@ void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
   }
   if (failures.empty()) return;
   QStringList lines;
-  for (const vialtrex::Failure& failure : failures) lines.append(Utf8(vialtrex::DescribeFailure(failure)));
+  for (const vialtrex::Failure& failure : failures)
+    lines.append(Utf8(vialtrex::DescribeFailure(failure)));
   QString text = QStringLiteral("No se pudieron crear todos los ficheros:\n\n");
   QString details;
   if (lines.size() <= kFailuresInText) {
     text += lines.join(QLatin1Char('\n'));
   } else {
     text += lines.mid(0, kFailuresInText).join(QLatin1Char('\n'));
-    text += QStringLiteral("\n… y %1 más (véanse los detalles).").arg(lines.size() - kFailuresInText);
+    text +=
+        QStringLiteral("\n… y %1 más (véanse los detalles).").arg(lines.size() - kFailuresInText);
     details = lines.join(QLatin1Char('\n'));
   }
   ShowMessage(QMessageBox::Warning, text, details);

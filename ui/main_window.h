@@ -30,8 +30,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(vialtrex::FileSystem& fs = vialtrex::HostFileSystem(),
-                  QWidget* parent = nullptr);
+  explicit TForm1(vialtrex::FileSystem& fs = vialtrex::HostFileSystem(), QWidget* parent = nullptr);
   ~TForm1() override;
 
   vialtrex::Workspace ws;

@@ -1,10 +1,11 @@
 // The help window: its place beside the main window, its text, and the
 // text the user typed, kept while the window is only hidden.
+#include "ui/help_window.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
-#include "ui/help_window.h"
 #include "ui/main_window.h"
 
 class HelpWindowTest : public QObject {
@@ -55,8 +56,9 @@ class HelpWindowTest : public QObject {
     const QStringList lines = help.Memo1->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 48);
     QCOMPARE(lines[0], QStringLiteral("Vialtrex"));
-    QCOMPARE(lines[2], QString::fromUtf8(
-                           "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de "));
+    QCOMPARE(lines[2],
+             QString::fromUtf8(
+                 "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de "));
     QCOMPARE(lines[19], QStringLiteral("      C:\\Rutas\\Ruta1.rte"));
     QCOMPARE(lines[47], QStringLiteral("Igual procedimiento para los ficheros de WayPoint"));
 

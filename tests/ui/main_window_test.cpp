@@ -1,6 +1,8 @@
 // The main window end to end: files are chosen through the window's file
 // chooser seam, converted by the core into a temporary folder, and the
 // boxes, tables and message boxes are checked afterwards.
+#include "ui/main_window.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
@@ -17,7 +19,6 @@
 #include "core/messages.h"
 #include "fixtures.h"
 #include "testkit/failing_filesystem.h"
-#include "ui/main_window.h"
 
 using namespace vialtrex::ui_testing;
 
@@ -117,12 +118,14 @@ class MainWindowTest : public QObject {
     QVERIFY(form.CbTodos->isChecked());
     QCOMPARE(form.focusWidget(), form.BtnRuta);
 
-    QWidget* const order[] = {form.BtnRuta, form.Sgw,      form.EditVersion,
+    QWidget* const order[] = {form.BtnRuta,   form.Sgw,         form.EditVersion,
                               form.EditDatum, form.EditFichero, form.BtnFicWp,
-                              form.Sgr,     form.BtnAyuda, form.CbTodos};
+                              form.Sgr,       form.BtnAyuda,    form.CbTodos};
     QList<QWidget*> chain;
-    for (QWidget* w = form.BtnRuta; chain.size() < int(std::size(order)); w = w->nextInFocusChain()) {
-      if (std::find(std::begin(order), std::end(order), w) != std::end(order) && !chain.contains(w)) {
+    for (QWidget* w = form.BtnRuta; chain.size() < int(std::size(order));
+         w = w->nextInFocusChain()) {
+      if (std::find(std::begin(order), std::end(order), w) != std::end(order) &&
+          !chain.contains(w)) {
         chain.append(w);
       }
     }
@@ -149,9 +152,9 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(form.CbTodos->toolTip().isEmpty());
     QVERIFY(form.Sgw->toolTip().isEmpty());
-    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr,
-                                              form.BtnAyuda),
-             500);
+    QCOMPARE(
+        QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, form.BtnAyuda),
+        500);
 
     // The pictures are SVG and must be drawn, not merely found.
     QVERIFY(QImageReader::supportedImageFormats().contains("svg"));
@@ -189,8 +192,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form.Sgr->horizontalHeader()->sectionSize(3), 422);
     QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))),
              (QStringList{"Sierra.wpt", "Sierra_R1.rte", "Sierra_R2.rte"}));
-    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))),
-             (QStringList{"Sierra.rte", "Sierra.wpt"}));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), (QStringList{"Sierra.rte", "Sierra.wpt"}));
     QVERIFY(w.messages.empty());
 
     const QString points = dir.filePath(QStringLiteral("puntos.wpt"));

@@ -1,4 +1,6 @@
 // The tables as the window shows them, and the decoding of their bytes.
+#include "ui/table_model.h"
+
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSet>
@@ -7,7 +9,6 @@
 
 #include "core/workspace.h"
 #include "ui/cp1252.h"
-#include "ui/table_model.h"
 
 using vialtrex::ui::DecodeCp1252;
 using vialtrex::ui::TableModel;
@@ -27,7 +28,10 @@ class TableModelTest : public QObject {
     }
     QCOMPARE(seen.size(), 256);
     QCOMPARE(DecodeCp1252("\x80\x81\x8A\x9F"), QString::fromUtf8("\u20AC\u0081\u0160\u0178"));
-    QCOMPARE(DecodeCp1252("40\xBA" "25'N Pe\xF1" "a"), QString::fromUtf8("40º25'N Peña"));
+    QCOMPARE(DecodeCp1252("40\xBA"
+                          "25'N Pe\xF1"
+                          "a"),
+             QString::fromUtf8("40º25'N Peña"));
     QCOMPARE(DecodeCp1252(std::string("a\0b", 3)).size(), 3);
   }
 
@@ -45,7 +49,9 @@ class TableModelTest : public QObject {
     QCOMPARE(model.index(0, 3).data().toString(), QString());
 
     ws.Sgw.SetRowCount(4);
-    ws.Sgw.SetCell(3, 3, "Pe\xF1" "alara");
+    ws.Sgw.SetCell(3, 3,
+                   "Pe\xF1"
+                   "alara");
     model.Reload();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(2, 3).data().toString(), QString::fromUtf8("Peñalara"));
