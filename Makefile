@@ -8,7 +8,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = route waypoint convert
 
-.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz
+.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench
 
 all: build
 
@@ -57,6 +57,18 @@ fuzz: fuzz-build
 	for name in $(FUZZ_TARGETS); do \
 	  fuzz/run.sh $(FUZZ_DIR)/fuzz/fuzz_$$name $$name $(FUZZ_SECONDS) || exit 1; \
 	done
+
+# Speed and memory against GPSBabel and cp on a generated corpus; not part
+# of `make test`. Release build of its own; see docs/performance.md.
+BENCH_DIR ?= build-bench
+
+bench:
+	@scripts/install-deps.sh gpsbabel hyperfine time libbenchmark-dev
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_BENCH=ON \
+	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict $(CMAKE_FLAGS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vialtrex-convert vialtrex-make-corpus vialtrex-micro-bench
+	$(BENCH_DIR)/vialtrex-micro-bench
+	bench/run_bench.sh $(BENCH_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

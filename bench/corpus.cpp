@@ -1,0 +1,208 @@
+#include "bench/corpus.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace vialtrex::bench {
+
+namespace {
+
+// splitmix64: small, fast and identical on every host.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  int Below(std::size_t bound) { return static_cast<int>(Next() % bound); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Windows-1252: \xE1 á, \xE9 é, \xED í, \xF3 ó, \xFA ú, \xF1 ñ, \xD1 Ñ,
+// \xC1 Á, \xFC ü. A literal is split where a letter would continue an escape.
+const char* const kFirstWords[] = {
+    "Cerro",    "Laguna", "Refugio", "Puesto",    "Arroyo",     "Cumbre",     "Mirador",
+    "Estancia", "Paso",   "Quebrada", "Volc\xE1n", "Bah\xED" "a", "Puerto",   "Ca\xF1\xF3n",
+    "Pe\xF1\xF3n", "Fuente", "Lago",  "R\xEDo",    "Salto",       "Portezuelo",
+};
+const char* const kSecondWords[] = {
+    "del \xC1lamo",  "de los C\xF3ndores", "Ping\xFCino",      "San Jos\xE9",
+    "Santa Mar\xED" "a", "del \xD1" "and\xFA", "Chaca\xEDto",   "de la Pe\xF1" "a",
+    "Tromen",        "Lan\xEDn",           "Frey",             "Tronador",
+    "de las Le\xF1" "as", "Huemul",        "Aguas Calientes",  "del Diablo",
+};
+const char* const kComments[] = {
+    "",
+    "",
+    "Agua potable",
+    "Camping con le\xF1" "a seca",
+    "Cruce del r\xEDo: vadear con cuidado",
+    "Refugio abierto todo el a\xF1o",
+    "Vista al glaciar",
+    "Se\xF1" "al d\xE9" "bil de tel\xE9" "fono",
+    "Punto de encuentro",
+    "Pasarela colgante",
+};
+
+struct Point {
+  std::string name;       // with blanks
+  std::string latitude;   // unsigned, south
+  std::string longitude;  // unsigned, west
+  std::string comment;
+  int altitude;
+};
+
+std::string Name(Random& random) {
+  std::string name = kFirstWords[random.Below(std::size(kFirstWords))];
+  if (random.Below(4) != 0) {
+    name += ' ';
+    name += kSecondWords[random.Below(std::size(kSecondWords))];
+  }
+  if (random.Below(3) == 0) name += ' ' + std::to_string(1 + random.Below(99));
+  return name;
+}
+
+// Degrees with 4 to 6 decimals, as handhelds and maps give them.
+std::string Degrees(Random& random, int whole, int spread) {
+  const int decimals = 4 + random.Below(3);
+  int scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const int degrees = whole + random.Below(static_cast<std::size_t>(spread));
+  const int fraction = random.Below(static_cast<std::size_t>(scale));
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%0*d", degrees, decimals, fraction);
+  return text;
+}
+
+// Southern Andes and Patagonia: latitude 33 to 54 S, longitude 64 to 73 W.
+Point NextPoint(Random& random) {
+  Point point;
+  point.name = Name(random);
+  point.latitude = Degrees(random, 33, 21);
+  point.longitude = Degrees(random, 64, 9);
+  point.comment = kComments[random.Below(std::size(kComments))];
+  point.altitude = random.Below(4000);
+  return point;
+}
+
+void Line(std::string& file, const std::string& text) {
+  file += text;
+  file += "\r\n";
+}
+
+std::string Padded(long number, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%*ld", width, number);
+  return text;
+}
+
+// A waypoint record without its leading number.
+std::string OziWaypointFields(const Point& p) {
+  return "," + p.name + ",-" + p.latitude + ",-" + p.longitude +
+         ",38986.6974105, 0, 1, 3,         0,     65535," + p.comment + ", 0, 0,    0, " +
+         Padded(p.altitude, 6) + ", 6, 0,17,0,10.0,2,,,";
+}
+
+void OziWaypointHeader(std::string& file) {
+  Line(file, "OziExplorer Waypoint File Version 1.1");
+  Line(file, "WGS 84");
+  Line(file, "Reserved 2");
+  Line(file, "garmin");
+}
+
+void OziRouteHeader(std::string& file) {
+  Line(file, "OziExplorer Route File Version 1.0");
+  Line(file, "WGS 84");
+  Line(file, "Reserved 1");
+  Line(file, "Reserved 2");
+}
+
+std::string OziRoutePoint(int route, int number, const Point& p) {
+  return "W," + Padded(route, 3) + "," + Padded(number, 3) + "," + Padded(number, 3) + "," +
+         p.name + ",-" + p.latitude + ",-" + p.longitude +
+         ",38986.6973959, 0, 1, 3,         0,     65535," + p.comment + ", 0, 0";
+}
+
+const char* const kCompeRouteName = "Travesia del Lan\xEDn";
+
+}  // namespace
+
+std::string OziWaypointFile(long points, std::uint64_t seed) {
+  Random random(seed);
+  std::string file;
+  OziWaypointHeader(file);
+  for (long number = 1; number <= points; ++number) {
+    Line(file, std::to_string(number) + OziWaypointFields(NextPoint(random)));
+  }
+  return file;
+}
+
+std::string OziRouteFile(int routes, int points, std::uint64_t seed) {
+  Random random(seed);
+  std::string file;
+  OziRouteHeader(file);
+  for (int route = 1; route <= routes; ++route) {
+    const std::string name = Name(random);
+    const char* comment = kComments[random.Below(std::size(kComments))];
+    Line(file, "R," + Padded(route, 3) + ",Ruta " + name + "," + comment + ",255");
+    for (int number = 1; number <= points; ++number) {
+      Line(file, OziRoutePoint(route, number, NextPoint(random)));
+    }
+  }
+  return file;
+}
+
+std::string CompeRouteFile(int points, std::uint64_t seed) {
+  Random random(seed);
+  std::string file;
+  Line(file, "G  WGS 84");
+  Line(file, "U  1");
+  Line(file, std::string("R  16711680,") + kCompeRouteName + ",1,-1");
+  for (int number = 1; number <= points; ++number) {
+    const Point p = NextPoint(random);
+    std::string name = p.name;
+    for (char& c : name) {
+      if (c == ' ') c = '_';
+    }
+    Line(file, "W  " + name + " A " + p.latitude + "\xBAS " + p.longitude +
+                   "\xBAW 27-MAR-62 00:00:00 " + std::to_string(p.altitude) + ".000000 " +
+                   p.comment);
+    Line(file, "w  Waypoint,0,-1.0,16777215,255,1,7,,0.0");
+  }
+  return file;
+}
+
+std::string OziTwinOfCompeRoute(int points, std::uint64_t seed) {
+  Random random(seed);
+  std::string file;
+  OziRouteHeader(file);
+  Line(file, std::string("R,  1,") + kCompeRouteName + ",,255");
+  for (int number = 1; number <= points; ++number) {
+    Line(file, OziRoutePoint(1, number, NextPoint(random)));
+  }
+  return file;
+}
+
+void OziWaypointBatch(int files, int points, std::uint64_t seed, std::vector<std::string>& parts,
+                      std::string& whole) {
+  Random random(seed);
+  parts.assign(static_cast<std::size_t>(files), std::string());
+  whole.clear();
+  OziWaypointHeader(whole);
+  long total = 1;
+  for (std::string& part : parts) {
+    OziWaypointHeader(part);
+    for (int number = 1; number <= points; ++number) {
+      const std::string fields = OziWaypointFields(NextPoint(random));
+      Line(part, std::to_string(number) + fields);
+      Line(whole, std::to_string(total++) + fields);
+    }
+  }
+}
+
+}  // namespace vialtrex::bench

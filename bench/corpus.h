@@ -1,0 +1,30 @@
+// The benchmark corpus in memory: large OziExplorer and CompeGPS files
+// shaped like real ones (Windows-1252 names with accents, southern and
+// western coordinates, comments, CR LF line ends). The same seed always
+// gives the same bytes, so timings from different runs compare the same
+// work.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vialtrex::bench {
+
+// OziExplorer waypoint file, points numbered from 1.
+std::string OziWaypointFile(long points, std::uint64_t seed);
+
+// OziExplorer route file: `routes` routes of `points` points each.
+std::string OziRouteFile(int routes, int points, std::uint64_t seed);
+
+// CompeGPS route file of one route, and the same route and points as an
+// OziExplorer route file, for programs that read only the latter.
+std::string CompeRouteFile(int points, std::uint64_t seed);
+std::string OziTwinOfCompeRoute(int points, std::uint64_t seed);
+
+// `files` OziExplorer waypoint files of `points` points each, every one
+// numbered from 1, and one file holding all their points in the same order.
+void OziWaypointBatch(int files, int points, std::uint64_t seed, std::vector<std::string>& parts,
+                      std::string& whole);
+
+}  // namespace vialtrex::bench

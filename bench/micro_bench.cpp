@@ -1,0 +1,194 @@
+// Micro-benchmarks of the pieces a conversion is made of: loading the
+// lines, the text primitives, and each reader and writer alone. Writers
+// write into a file system that throws the bytes away, so only the work of
+// building the lines is timed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/corpus.h"
+#include "core/opening.h"
+#include "core/text.h"
+#include "core/workspace.h"
+#include "formats/formats.h"
+
+namespace vialtrex {
+namespace {
+
+constexpr long kPoints = 20000;
+
+class DiscardingStream final : public OutputStream {
+ public:
+  IoResult Write(std::string_view bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+    return IoResult::Success();
+  }
+  IoResult Close() override { return IoResult::Success(); }
+};
+
+// Every folder exists, every file can be made, and nothing reaches a disk.
+class DiscardingFileSystem final : public FileSystem {
+ public:
+  EntryKind Kind(const std::string&) override { return EntryKind::Folder; }
+  IoResult CreateFolder(const std::string&) override { return IoResult::Success(); }
+  IoResult ReadFile(const std::string&, std::string&) override {
+    return IoResult::Failure("sin ficheros");
+  }
+  IoResult CreateNew(const std::string&, std::unique_ptr<OutputStream>& out) override {
+    out = std::make_unique<DiscardingStream>();
+    return IoResult::Success();
+  }
+  IoResult Rename(const std::string&, const std::string&) override { return IoResult::Success(); }
+  IoResult RenameNoReplace(const std::string&, const std::string&) override {
+    return IoResult::Success();
+  }
+  IoResult Remove(const std::string&) override { return IoResult::Success(); }
+  IoResult ListNames(const std::string&, std::vector<std::string>& names) override {
+    names.clear();
+    return IoResult::Success();
+  }
+  std::string ExecutableFolder() override { return "/"; }
+  std::string CurrentFolder() override { return "/"; }
+};
+
+DiscardingFileSystem& Discarding() {
+  static DiscardingFileSystem fs;
+  return fs;
+}
+
+const std::string& OziWaypoints() {
+  static const std::string content = bench::OziWaypointFile(kPoints, 1);
+  return content;
+}
+const std::string& OziRoutes() {
+  static const std::string content = bench::OziRouteFile(static_cast<int>(kPoints / 500), 500, 2);
+  return content;
+}
+const std::string& CompeRoute() {
+  static const std::string content = bench::CompeRouteFile(static_cast<int>(kPoints), 4);
+  return content;
+}
+
+// A workspace holding `content`'s lines, whose source name has no
+// extension: the writers that each reader runs at its end stop at once.
+std::unique_ptr<Workspace> Loaded(const std::string& content) {
+  auto ws = std::make_unique<Workspace>(Discarding());
+  InitTables(*ws);
+  ws->SourceFolder = "/bench/";
+  ws->SourceName = "sin-extension";
+  LoadContent(*ws, content);
+  return ws;
+}
+
+// The same after `reader`, with a source name the writers accept.
+std::unique_ptr<Workspace> Read(const std::string& content, void (*reader)(Workspace&)) {
+  auto ws = Loaded(content);
+  reader(*ws);
+  ws->SourceName = "bench.rte";
+  return ws;
+}
+
+void BM_SplitLines(benchmark::State& state) {
+  const std::string& content = OziWaypoints();
+  for (auto _ : state) benchmark::DoNotOptimize(SplitLines(content));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content.size()));
+}
+BENCHMARK(BM_SplitLines);
+
+const std::string kRecord =
+    FixWidth("17,Cerro de los C\xF3ndores 12,-41.171389,-71.4425,38986.6974105, 0, 1, 3,"
+             "         0,     65535,Refugio abierto todo el a\xF1o, 0, 0,    0,   2465, 6, 0,17,0,"
+             "10.0,2,,,");
+
+void BM_NextField16(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string_view rest = kRecord;
+    for (int i = 0; i < 16; ++i) benchmark::DoNotOptimize(NextField(rest));
+  }
+  state.SetItemsProcessed(state.iterations() * 16);
+}
+BENCHMARK(BM_NextField16);
+
+void BM_Trim(benchmark::State& state) {
+  const std::string padded = "   Cerro de los C\xF3ndores 12" + std::string(170, ' ');
+  for (auto _ : state) benchmark::DoNotOptimize(Trim(padded));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Trim);
+
+void BM_FixWidth(benchmark::State& state) {
+  const std::string_view line(kRecord.data(), 120);
+  for (auto _ : state) benchmark::DoNotOptimize(FixWidth(line));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FixWidth);
+
+void ReaderBenchmark(benchmark::State& state, const std::string& content,
+                     void (*reader)(Workspace&)) {
+  auto ws = Loaded(content);
+  for (auto _ : state) {
+    ws->Sgr.Clear();
+    ws->Sgw.Clear();
+    reader(*ws);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ws->FileLines.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(content.size()));
+}
+
+void BM_ReadOziWaypoints(benchmark::State& state) {
+  ReaderBenchmark(state, OziWaypoints(), ReadOziWaypoints);
+}
+BENCHMARK(BM_ReadOziWaypoints)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOziRoute(benchmark::State& state) {
+  ReaderBenchmark(state, OziRoutes(), ReadOziRoute);
+}
+BENCHMARK(BM_ReadOziRoute)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCompeRoute(benchmark::State& state) {
+  ReaderBenchmark(state, CompeRoute(), ReadCompeRoute);
+}
+BENCHMARK(BM_ReadCompeRoute)->Unit(benchmark::kMillisecond);
+
+// A CompeGPS route file read as a waypoint file: its route line is passed
+// over and every point line read.
+void BM_ReadCompeWaypoints(benchmark::State& state) {
+  ReaderBenchmark(state, CompeRoute(), ReadCompeWaypoints);
+}
+BENCHMARK(BM_ReadCompeWaypoints)->Unit(benchmark::kMillisecond);
+
+void WriterBenchmark(benchmark::State& state, const std::string& content,
+                     void (*reader)(Workspace&), void (*writer)(Workspace&)) {
+  auto ws = Read(content, reader);
+  for (auto _ : state) {
+    ws->WrittenFiles.clear();
+    writer(*ws);
+  }
+  state.SetItemsProcessed(state.iterations() * (ws->Sgw.RowCount() - 1));
+}
+
+void BM_WriteOziWaypoints(benchmark::State& state) {
+  WriterBenchmark(state, CompeRoute(), ReadCompeRoute, WriteOziWaypoints);
+}
+BENCHMARK(BM_WriteOziWaypoints)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCompeWaypoints(benchmark::State& state) {
+  WriterBenchmark(state, OziWaypoints(), ReadOziWaypoints, WriteCompeWaypoints);
+}
+BENCHMARK(BM_WriteCompeWaypoints)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOziRoutes(benchmark::State& state) {
+  WriterBenchmark(state, CompeRoute(), ReadCompeRoute, WriteOziRoutes);
+}
+BENCHMARK(BM_WriteOziRoutes)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCompeRoutes(benchmark::State& state) {
+  WriterBenchmark(state, OziRoutes(), ReadOziRoute, WriteCompeRoutes);
+}
+BENCHMARK(BM_WriteCompeRoutes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vialtrex
+
+BENCHMARK_MAIN();

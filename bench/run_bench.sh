@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Times vialtrex-convert on the benchmark corpus, side by side with GPSBabel
+# doing its own conversion of the same input and with `cp` of the same
+# input, and prints the medians, their ratios, the peak memory and the
+# targets. `make bench` runs it after building BUILD_DIR in Release mode.
+#
+#   bench/run_bench.sh BUILD_DIR
+#
+# Every timed run does the same work: the output folders are emptied before
+# each run, since the converter keeps an existing copy of the source.
+set -euo pipefail
+
+build=$(realpath "${1:-build-bench}")
+convert=$build/vialtrex-convert
+corpus=$build/corpus
+work=$build/bench-work
+results=$build/bench-results
+min_runs=${BENCH_MIN_RUNS:-5}
+
+for tool in hyperfine gpsbabel /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "Falta $tool: scripts/install-deps.sh gpsbabel hyperfine time" >&2; exit 1; }
+done
+
+if [[ ! -f $corpus/.complete || $build/vialtrex-make-corpus -nt $corpus/.complete ]]; then
+  echo "Generando el corpus en $corpus ..."
+  rm -rf "$corpus"
+  "$build/vialtrex-make-corpus" "$corpus"
+  touch "$corpus/.complete"
+fi
+rm -rf "$work" "$results"
+mkdir -p "$work" "$results"
+cp -r "$corpus"/. "$work"/
+mkdir -p "$work/out"
+
+# Median and peak of one case. Arguments: name, the folder whose Ozi and
+# Compe subfolders the converter writes, the input that cp copies, the
+# converter's arguments, the GPSBabel command (empty: none).
+declare -A median peak size
+measure() {
+  local name=$1 folder=$2 input=$3 args=$4 babel=$5
+  local clear="rm -rf $folder/Ozi $folder/Compe"
+  local commands=(--prepare "$clear" "$convert $args")
+  if [[ -n $babel ]]; then commands+=(--prepare "rm -f $work/out/gpsbabel.out" "$babel"); fi
+  commands+=(--prepare "rm -f $work/out/copia" "cp $input $work/out/copia")
+  echo
+  echo "== $name"
+  hyperfine -N --style basic --min-runs "$min_runs" --warmup 1 \
+    --export-csv "$results/$name.csv" "${commands[@]}" | grep -E 'Benchmark|Time' || true
+
+  local labels=(vialtrex)
+  [[ -n $babel ]] && labels+=(gpsbabel)
+  labels+=(cp)
+  local i=0
+  while IFS=, read -r _ _ _ med _; do
+    median[$name.${labels[$i]}]=$med
+    i=$((i + 1))
+  done < <(tail -n +2 "$results/$name.csv")
+
+  $clear
+  /usr/bin/time -f '%M' -o "$results/$name.peak" $convert $args >/dev/null 2>&1 || true
+  peak[$name]=$(tail -1 "$results/$name.peak")
+  size[$name]=$(stat -c %s "$input")
+}
+
+cd "$work"
+measure wpt200k wpt200k wpt200k/puntos.wpt wpt200k/puntos.wpt \
+  "gpsbabel -i ozi -f wpt200k/puntos.wpt -o ozi -F out/gpsbabel.out"
+measure rte200x500 rte200x500 rte200x500/rutas.rte rte200x500/rutas.rte \
+  "gpsbabel -r -i ozi -f rte200x500/rutas.rte -o ozi -F out/gpsbabel.out"
+measure rte10000x1 rte10000x1 rte10000x1/rutas.rte rte10000x1/rutas.rte \
+  "gpsbabel -r -i ozi -f rte10000x1/rutas.rte -o ozi -F out/gpsbabel.out"
+# GPSBabel here reads no CompeGPS files: it converts the same route from
+# an OziExplorer route file.
+measure compe100k compe100k compe100k/ruta.rte compe100k/ruta.rte \
+  "gpsbabel -r -i ozi -f compe100k-ozi/ruta.rte -o ozi -F out/gpsbabel.out"
+measure lote_unico lote_unico lote_unico/lote.wpt lote_unico/lote.wpt ""
+# The batch next to one file holding the same points; cp copies that file.
+measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
+size[lote]=$(cat lote/*.wpt | wc -c)
+
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+limit() { awk -v b="$1" 'BEGIN { printf "%.1f", (3 * b) / 1048576 + 30 }'; }
+
+echo
+echo "Medianas (ms), cocientes y memoria máxima (MB); límite de memoria = 3 x entrada + 30 MB"
+printf '%-12s %9s %10s %10s %8s %11s %10s %8s %8s\n' \
+  caso "entrada" vialtrex gpsbabel cp "gpsbabel/v" "v/cp" memoria "límite"
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote; do
+  v=${median[$name.vialtrex]}
+  g=${median[$name.gpsbabel]:-}
+  c=${median[$name.cp]}
+  printf '%-12s %9s %10s %10s %8s %11s %10s %8s %8s\n' "$name" \
+    "$(mb $((size[$name] / 1024)))" "$(ms "$v")" "${g:+$(ms "$g")}" "$(ms "$c")" \
+    "${g:+$(ratio "$g" "$v")}" "$(ratio "$v" "$c")" "$(mb "${peak[$name]}")" "$(limit "${size[$name]}")"
+done
+
+# The route files' points: 200 x 500 and 10 000 x 1.
+per_point() { awk -v s="$1" -v n="$2" 'BEGIN { printf "%.2f", s * 1e6 / n }'; }
+echo
+echo "Rutas: $(per_point "${median[rte200x500.vialtrex]}" 100000) µs por punto (200 x 500)," \
+  "$(per_point "${median[rte10000x1.vialtrex]}" 10000) µs por punto (10 000 x 1)"
+echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
+  "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
+
+echo
+echo "Objetivos:"
+check() { if awk "BEGIN { exit !($2) }"; then echo "  cumple:    $1"; else echo "  NO cumple: $1"; fi; }
+check "200 000 puntos al menos 30 veces más rápido que GPSBabel" \
+  "${median[wpt200k.gpsbabel]} / ${median[wpt200k.vialtrex]} >= 30"
+check "200 000 puntos en menos de 5 veces lo que tarda cp" \
+  "${median[wpt200k.vialtrex]} / ${median[wpt200k.cp]} <= 5"
+check "10 000 x 1 no más lento por punto que 200 x 500" \
+  "${median[rte10000x1.vialtrex]} / 10000 <= ${median[rte200x500.vialtrex]} / 100000"
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote; do
+  check "$name: memoria máxima <= 3 x entrada + 30 MB" \
+    "${peak[$name]} * 1024 <= 3 * ${size[$name]} + 30 * 1048576"
+done
+check "lote de 500 ficheros <= 1,5 veces un fichero con los mismos puntos" \
+  "${median[lote.vialtrex]} <= 1.5 * ${median[lote_unico.vialtrex]}"
