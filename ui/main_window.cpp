@@ -237,6 +237,8 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
 }
 
 void TForm1::Run(const std::vector<Job>& jobs) {
+  // Disabling the focused button moves the focus on; it comes back after.
+  QWidget* const focused = focusWidget();
   busy_ = true;
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
@@ -259,6 +261,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
+  if (focused == BtnRuta || focused == BtnFicWp) focused->setFocus();
   busy_ = false;
   ReportAfterCommand(unreadable ? &*unreadable : nullptr, failures);
   if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);

@@ -237,6 +237,9 @@ class MainWindowTest : public QObject {
     WriteFile(dir.filePath(QStringLiteral("ruta.rte")), kOziRoute);
 
     Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.form.BtnFicWp->setFocus();
     w.chosen = dir.filePath(QStringLiteral("no-existe.wpt"));  // a typed name
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
 
@@ -247,6 +250,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form.EditFichero->text(), dir.filePath(QStringLiteral("w499.wpt")));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Ozi/ruta.rte"))));
     QVERIFY(w.form.BtnRuta->isEnabled() && w.form.BtnFicWp->isEnabled());
+    QCOMPARE(w.form.focusWidget(), w.form.BtnFicWp);
     QVERIFY(!w.form.Busy());
     QVERIFY(w.messages.empty());
   }
