@@ -156,6 +156,9 @@ struct DiskCase {
   std::string inErr;  // besides the stale outputs' own reports
 };
 
+// Shown by label in test listings rather than as raw bytes.
+void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.label; }
+
 class FailingDiskBatch : public ::testing::TestWithParam<DiskCase> {};
 
 TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {

@@ -225,6 +225,8 @@ struct EntryCase {
   std::function<void(const std::string& folder, const std::string& path)> make;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.label; }
+
 class NotAFile : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {

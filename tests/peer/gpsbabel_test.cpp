@@ -1,0 +1,269 @@
+// GPSBabel as an independent reader and writer of the OziExplorer formats:
+// what it writes, vialtrex-convert must turn into CompeGPS files with the
+// same names and coordinates; what vialtrex-convert writes, it must read
+// back as the same points. The files are parsed here on their own terms,
+// not with the converter's readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "testkit/temp_folder.h"
+
+namespace vialtrex {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+
+const std::string kData = VIALTREX_PEER_DATA;
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+int RunProcess(const std::vector<std::string>& args) {
+  std::string command;
+  for (const std::string& arg : args) command += Quoted(arg) + " ";
+  const int status = std::system((command + ">/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Windows-1252 bytes as UTF-8, for comparing with GPX text.
+std::string Utf8FromCp1252(const std::string& bytes) {
+  static const char16_t kHigh[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  std::string text;
+  for (const unsigned char c : bytes) {
+    const char32_t code = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | (code >> 6));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (code >> 12));
+      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+struct Point {
+  std::string name;  // UTF-8
+  double lat = 0, lon = 0;
+};
+
+struct Route {
+  std::string name;
+  std::vector<Point> points;
+};
+
+struct Gpx {
+  std::vector<Point> waypoints;
+  std::vector<Route> routes;
+};
+
+std::string XmlText(std::string text) {
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : kEntities) {
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) {
+      text.replace(at, std::string(entity).size(), plain);
+    }
+  }
+  return text;
+}
+
+std::vector<Point> GpxPoints(const std::string& xml, const char* tag) {
+  const std::regex point(std::string("<") + tag + R"re( lat="([^"]*)" lon="([^"]*)">([\s\S]*?)</)re" +
+                         tag + ">");
+  const std::regex name("<name>([^<]*)</name>");
+  std::vector<Point> points;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it) {
+    Point p;
+    p.lat = std::stod((*it)[1]);
+    p.lon = std::stod((*it)[2]);
+    const std::string body = (*it)[3];
+    std::smatch found;
+    if (std::regex_search(body, found, name)) p.name = XmlText(found[1]);
+    points.push_back(p);
+  }
+  return points;
+}
+
+Gpx ParseGpx(const std::string& xml) {
+  Gpx gpx;
+  gpx.waypoints = GpxPoints(xml, "wpt");
+  const std::regex route(R"(<rte>([\s\S]*?)</rte>)");
+  const std::regex name(R"(^\s*<name>([^<]*)</name>)");
+  for (std::sregex_iterator it(xml.begin(), xml.end(), route), end; it != end; ++it) {
+    const std::string body = (*it)[1];
+    Route r;
+    std::smatch found;
+    if (std::regex_search(body, found, name)) r.name = XmlText(found[1]);
+    r.points = GpxPoints(body, "rtept");
+    gpx.routes.push_back(r);
+  }
+  return gpx;
+}
+
+// A CompeGPS file: its route name (line 2 of a route file) and the point
+// lines, "W", two blanks, the name up to " A ", then each coordinate up
+// to its degree mark, followed by the hemisphere letter.
+struct Compe {
+  std::string routeName;
+  std::vector<Point> points;
+};
+
+Compe ParseCompe(const std::string& bytes) {
+  Compe compe;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = Trimmed(lines[i]);
+    if (i == 2 && line.rfind("R ", 0) == 0) {
+      const std::size_t first = line.find(',');
+      compe.routeName = Utf8FromCp1252(Trimmed(line.substr(first + 1, line.find(',', first + 1) - first - 1)));
+      continue;
+    }
+    if (i < 2 || line.rfind("W ", 0) != 0) continue;
+    const std::size_t a = line.find(" A ");
+    Point p;
+    std::string name = Trimmed(line.substr(3, a - 3));
+    for (char& c : name) c = c == '_' ? ' ' : c;
+    p.name = Utf8FromCp1252(Trimmed(name));
+    std::size_t at = a + 3;
+    for (double* value : {&p.lat, &p.lon}) {
+      const std::size_t mark = line.find('\xBA', at);
+      *value = std::stod(line.substr(at, mark - at));
+      const char hemisphere = line[mark + 1];
+      if (hemisphere == 'S' || hemisphere == 'W') *value = -*value;
+      at = mark + 2;
+    }
+    compe.points.push_back(p);
+  }
+  return compe;
+}
+
+// Names compared as texts, coordinates as numbers to a millionth of a degree.
+void ExpectSamePoints(const std::vector<Point>& got, const std::vector<Point>& want,
+                      const std::string& where) {
+  ASSERT_EQ(got.size(), want.size()) << where;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].name, want[i].name) << where << " point " << i + 1;
+    EXPECT_NEAR(got[i].lat, want[i].lat, 1e-6) << where << " " << want[i].name;
+    EXPECT_NEAR(got[i].lon, want[i].lon, 1e-6) << where << " " << want[i].name;
+  }
+}
+
+class GpsBabel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RunProcess({"gpsbabel", "-V"}), 0) << "GPSBabel is missing: run scripts/install-deps.sh";
+  }
+  TempFolder folder;
+};
+
+TEST_F(GpsBabel, ItsOziFilesBecomeCompeFilesWithTheSameNamesAndPlaces) {
+  const std::string gpxPath = kData + "/peer.gpx";
+  const Gpx gpx = ParseGpx(ReadBytes(gpxPath));
+  ASSERT_GE(gpx.waypoints.size(), 20u);
+  ASSERT_EQ(gpx.routes.size(), 3u);
+  int quadrants = 0;
+  for (const Point& p : gpx.waypoints) quadrants |= 1 << ((p.lat < 0) * 2 + (p.lon < 0));
+  ASSERT_EQ(quadrants, 0xF) << "the fixture must cover all four hemispheres";
+
+  // GPSBabel writes these in Windows-1252, the formats' own code page.
+  folder.MakeFolder("r");
+  ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", gpxPath, "-o", "ozi", "-F",
+                 folder.path() + "Puntos.wpt"}),
+            0);
+  ASSERT_EQ(RunProcess({"gpsbabel", "-r", "-i", "gpx", "-f", gpxPath, "-o", "ozi", "-F",
+                 folder.path() + "r/Rutas.rte"}),
+            0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Puntos.wpt", folder.path() + "r/Rutas.rte"}),
+            0);
+
+  ExpectSamePoints(ParseCompe(folder.Read("Compe/Puntos.wpt")).points, gpx.waypoints, "Puntos.wpt");
+  std::vector<Point> allRoutePoints;
+  for (std::size_t r = 0; r < gpx.routes.size(); ++r) {
+    const std::string name = "r/Compe/Rutas_R" + std::to_string(r + 1) + ".rte";
+    const Compe compe = ParseCompe(folder.Read(name));
+    EXPECT_EQ(compe.routeName, gpx.routes[r].name) << name;
+    ExpectSamePoints(compe.points, gpx.routes[r].points, name);
+    allRoutePoints.insert(allRoutePoints.end(), gpx.routes[r].points.begin(),
+                          gpx.routes[r].points.end());
+  }
+  ExpectSamePoints(ParseCompe(folder.Read("r/Compe/Rutas.wpt")).points, allRoutePoints,
+                   "Rutas.wpt");
+}
+
+// Asked for UTF-8, GPSBabel writes names as UTF-8 bytes. The converter
+// never changes a byte, so the CompeGPS file carries the same UTF-8 bytes:
+// equal as bytes, though a program reading it as Windows-1252 shows each
+// accented letter as two characters.
+TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
+  const std::string gpxPath = kData + "/peer.gpx";
+  const Gpx gpx = ParseGpx(ReadBytes(gpxPath));
+  ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", gpxPath, "-o", "ozi,codec=utf-8", "-F",
+                 folder.path() + "Utf8.wpt"}),
+            0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Utf8.wpt"}), 0);
+  const Compe compe = ParseCompe(folder.Read("Compe/Utf8.wpt"));
+  ASSERT_EQ(compe.points.size(), gpx.waypoints.size());
+  for (std::size_t i = 0; i < compe.points.size(); ++i) {
+    EXPECT_EQ(compe.points[i].name, Utf8FromCp1252(gpx.waypoints[i].name));
+  }
+}
+
+TEST_F(GpsBabel, ReadsTheOziFilesVialtrexWrites) {
+  const Compe route = ParseCompe(ReadBytes(kData + "/Sierra.rte"));
+  const Compe waypoints = ParseCompe(ReadBytes(kData + "/Refugios.wpt"));
+  ASSERT_GE(route.points.size(), 8u);
+  folder.Write("Sierra.rte", ReadBytes(kData + "/Sierra.rte"));
+  folder.Write("Refugios.wpt", ReadBytes(kData + "/Refugios.wpt"));
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Sierra.rte", folder.path() + "Refugios.wpt"}),
+            0);
+
+  const auto toGpx = [&](const std::string& ozi, bool routes) {
+    const std::string out = folder.path() + ozi + ".gpx";
+    std::vector<std::string> args = {"gpsbabel", "-i", "ozi", "-f", folder.path() + ozi,
+                                     "-o", "gpx", "-F", out};
+    if (routes) args.insert(args.begin() + 1, "-r");
+    EXPECT_EQ(RunProcess(args), 0) << ozi;
+    return ParseGpx(ReadBytes(out));
+  };
+  ExpectSamePoints(toGpx("Ozi/Refugios.wpt", false).waypoints, waypoints.points, "Refugios.wpt");
+  ExpectSamePoints(toGpx("Ozi/Sierra.wpt", false).waypoints, route.points, "Sierra.wpt");
+
+  // The route file holds route records 0 to 100, only record 1 with points,
+  // and names filled up with blanks to 16 characters.
+  std::vector<Point> routePoints;
+  for (const Route& r : toGpx("Ozi/Sierra_R0.rte", true).routes) {
+    for (Point p : r.points) {
+      p.name = Trimmed(p.name);
+      routePoints.push_back(p);
+    }
+  }
+  ExpectSamePoints(routePoints, route.points, "Sierra_R0.rte");
+}
+
+}  // namespace
+}  // namespace vialtrex
