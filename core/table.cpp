@@ -1,43 +1,149 @@
 #include "core/table.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/large_pages.h"
 #include "core/text.h"
 
 namespace vialtrex {
 
 namespace {
-const std::string kEmpty;
-}
+constexpr int kBlockRows = 1 << 15;
+constexpr std::size_t kFirstChunk = std::size_t{1} << 14;
+constexpr std::size_t kLargestChunk = std::size_t{1} << 23;
+// Garbage a clear may leave behind before the live texts are packed.
+constexpr std::size_t kSlack = std::size_t{1} << 16;
+}  // namespace
 
 Table::Table(int colCount) : colCount_(colCount) {}
 
 void Table::SetRowCount(int rowCount) { rowCount_ = rowCount; }
 
-std::size_t Table::Index(int col, int row) const {
-  return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) +
-         static_cast<std::size_t>(col);
+Table::Span* Table::Slot(int col, int row) {
+  Span* block = blocks_[static_cast<std::size_t>(row / kBlockRows)].get();
+  return block + static_cast<std::size_t>(row % kBlockRows) * static_cast<std::size_t>(colCount_ - 1) +
+         static_cast<std::size_t>(col - 1);
 }
 
-const std::string& Table::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= colCount_) return kEmpty;
-  const std::size_t index = Index(col, row);
-  return index < cells_.size() ? cells_[index] : kEmpty;
+const Table::Span* Table::Slot(int col, int row) const {
+  return const_cast<Table*>(this)->Slot(col, row);
 }
 
-void Table::SetCell(int col, int row, std::string text) {
-  if (col < 0 || row < 0 || col >= colCount_) return;
-  const std::size_t index = Index(col, row);
-  if (index >= cells_.size()) {
-    if (text.empty()) return;  // an unwritten cell already reads as empty
-    cells_.resize(Index(0, row + 1));  // grows geometrically: rows come one by one
+std::string_view Table::Cell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_) return {};
+  if (col == 0) {
+    const auto index = static_cast<std::size_t>(row);
+    return index < firstColumn_.size() ? std::string_view(firstColumn_[index]) : std::string_view();
   }
-  cells_[index] = std::move(text);
+  if (row >= storedRows_) return {};
+  const Span* span = Slot(col, row);
+  return {span->data, span->size};
+}
+
+void Table::StoreRows(int row) {
+  const std::size_t width = static_cast<std::size_t>(colCount_ - 1);
+  while (storedRows_ <= row) {
+    const auto block = static_cast<std::size_t>(storedRows_ / kBlockRows);
+    if (block == blocks_.size()) {
+      // Left uninitialised: only the rows actually stored get touched.
+      const std::size_t count = static_cast<std::size_t>(kBlockRows) * width;
+      blocks_.emplace_back(new Span[count]);
+      PreferLargePages(blocks_.back().get(), count * sizeof(Span));
+    }
+    const int end = std::min(row + 1, static_cast<int>(block + 1) * kBlockRows);
+    Span* first = Slot(1, storedRows_);
+    std::fill(first, first + static_cast<std::size_t>(end - storedRows_) * width, Span{nullptr, 0});
+    storedRows_ = end;
+  }
+}
+
+Table::Span Table::Keep(std::string_view text) {
+  if (text.empty()) return {nullptr, 0};
+  for (;;) {
+    if (chunkIndex_ < chunks_.size()) {
+      Chunk& chunk = chunks_[chunkIndex_];
+      if (chunk.size - chunkUsed_ >= text.size()) {
+        char* at = chunk.bytes.get() + chunkUsed_;
+        std::memcpy(at, text.data(), text.size());
+        chunkUsed_ += text.size();
+        kept_ += text.size();
+        return {at, text.size()};
+      }
+      if (chunkIndex_ + 1 < chunks_.size()) {
+        ++chunkIndex_;
+        chunkUsed_ = 0;
+        continue;
+      }
+    }
+    std::size_t size = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size * 2, kLargestChunk);
+    size = std::max(size, text.size());
+    chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size});
+    PreferLargePages(chunks_.back().bytes.get(), size);
+    chunkIndex_ = chunks_.size() - 1;
+    chunkUsed_ = 0;
+  }
+}
+
+void Table::SetCell(int col, int row, std::string_view text) {
+  if (col < 0 || row < 0 || col >= colCount_) return;
+  if (col == 0) {
+    const auto index = static_cast<std::size_t>(row);
+    if (index >= firstColumn_.size()) {
+      if (text.empty()) return;
+      firstColumn_.resize(index + 1);
+    }
+    firstColumn_[index] = text;
+    return;
+  }
+  if (row >= storedRows_) {
+    if (text.empty()) return;  // an unwritten cell already reads as empty
+    StoreRows(row);
+  }
+  *Slot(col, row) = Keep(text);
 }
 
 void Table::Clear() {
-  for (int row = 1; row < rowCount_; ++row) {
+  const int rows = std::min(rowCount_, storedRows_);
+  for (int row = 1; row < rows; ++row) {
+    for (int col = 1; col < colCount_; ++col) *Slot(col, row) = {nullptr, 0};
+  }
+  Compact();
+}
+
+// Every fill after a clear would otherwise add to the texts of the fills
+// before it: when most of what the chunks hold is no longer viewed, the
+// live texts (titles, hidden rows) move to the front and the chunks are
+// reused.
+void Table::Compact() {
+  std::size_t live = 0;
+  const auto liveRow = [&](int row) { return row == 0 || row >= rowCount_; };
+  for (int row = 0; row < storedRows_; ++row) {
+    if (!liveRow(row)) continue;
+    for (int col = 1; col < colCount_; ++col) live += Slot(col, row)->size;
+  }
+  if (kept_ <= 2 * live + kSlack) return;
+
+  std::string saved;
+  saved.reserve(live);
+  for (int row = 0; row < storedRows_; ++row) {
+    if (!liveRow(row)) continue;
     for (int col = 1; col < colCount_; ++col) {
-      const std::size_t index = Index(col, row);
-      if (index < cells_.size()) cells_[index].clear();
+      const Span* span = Slot(col, row);
+      if (span->size > 0) saved.append(span->data, span->size);
+    }
+  }
+  chunkIndex_ = 0;
+  chunkUsed_ = 0;
+  kept_ = 0;
+  std::size_t offset = 0;
+  for (int row = 0; row < storedRows_; ++row) {
+    if (!liveRow(row)) continue;
+    for (int col = 1; col < colCount_; ++col) {
+      Span* span = Slot(col, row);
+      const std::string_view text(saved.data() + offset, span->size);
+      offset += span->size;
+      *span = Keep(text);
     }
   }
 }

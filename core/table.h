@@ -2,7 +2,10 @@
 // window show them. Row 0 holds the titles and column 0 stays empty.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vialtrex {
@@ -18,8 +21,9 @@ class Table {
   // count is raised again, which a file read by two readers relies on.
   void SetRowCount(int rowCount);
 
-  const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  // The view stays valid until the table is cleared.
+  std::string_view Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
 
   // Empties every data cell of the visible rows; titles and count stay.
   void Clear();
@@ -32,11 +36,37 @@ class Table {
   bool IsEmpty() const;
 
  private:
-  std::size_t Index(int col, int row) const;
+  // A file of 200 000 points fills over a million cells. Each cell is a
+  // view into large blocks of text rather than a string of its own, so a
+  // table costs little more memory than its texts and fills without an
+  // allocation per cell.
+  struct Span {
+    const char* data;
+    std::size_t size;
+  };
+  struct Chunk {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+  };
+
+  Span* Slot(int col, int row);
+  const Span* Slot(int col, int row) const;
+  void StoreRows(int row);
+  Span Keep(std::string_view text);
+  void Compact();
 
   int colCount_;
   int rowCount_ = 2;
-  std::vector<std::string> cells_;  // row-major, only as many rows as ever written
+  // Columns 1 and up, row-major, in blocks of a fixed number of rows that
+  // never move; only the first `storedRows_` rows are set.
+  std::vector<std::unique_ptr<Span[]>> blocks_;
+  int storedRows_ = 0;
+  // The converter never writes column 0; whoever does gets strings aside.
+  std::vector<std::string> firstColumn_;
+  std::vector<Chunk> chunks_;   // the texts the cells view, reused after a clear
+  std::size_t chunkIndex_ = 0;  // the chunk being filled
+  std::size_t chunkUsed_ = 0;   // bytes used in it
+  std::size_t kept_ = 0;        // bytes handed out since the chunks were last reused
 };
 
 }  // namespace vialtrex

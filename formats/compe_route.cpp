@@ -46,7 +46,7 @@ void ReadCompeRoute(Workspace& ws) {
         name = NextField(rest);
       }
       ws.Sgr.SetCell(1, 1, "0");
-      ws.Sgr.SetCell(2, 1, std::string(name));
+      ws.Sgr.SetCell(2, 1, name);
     } else if (line[0] == 'W') {
       ReadCompePointLine(ws, line, "0", next);
       ++next;

@@ -15,8 +15,10 @@ namespace {
 // is taken from its start up to the first mark.
 std::string TakeCoordinate(std::string_view& rest, char negativeLetter) {
   const long mark = static_cast<long>(Position(kDegree, rest));
-  std::string value(Trim(Piece(rest, 1, mark - 1)));
-  if (Piece(rest, mark + 1, 1) == std::string_view(&negativeLetter, 1)) value.insert(0, "-");
+  const bool negative = Piece(rest, mark + 1, 1) == std::string_view(&negativeLetter, 1);
+  const std::string_view digits = Trim(Piece(rest, 1, mark - 1));
+  std::string value(digits.size() + (negative ? 1 : 0), '-');
+  digits.copy(value.data() + (negative ? 1 : 0), digits.size());
   rest = Piece(rest, mark + 3, static_cast<long>(rest.size()));
   return value;
 }
@@ -36,9 +38,9 @@ std::string ZeroFilled(std::string text) {
 
 // A cell that begins with a blank never counts as negative: the cell is
 // taken untrimmed.
-std::string Coordinate(const std::string& cell, const char* positive, const char* negative) {
+std::string Coordinate(std::string_view cell, const char* positive, const char* negative) {
   const bool south = !cell.empty() && cell[0] == '-';
-  std::string value = ZeroFilled(south ? cell.substr(1) : cell);
+  std::string value = ZeroFilled(std::string(south ? cell.substr(1) : cell));
   value += kDegree;
   value += south ? negative : positive;
   return value;
@@ -57,7 +59,7 @@ void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view r
   std::string longitude = TakeCoordinate(rest, 'W');
 
   ws.Sgw.GrowFor(row);
-  ws.Sgw.SetCell(1, row, std::string(route));
+  ws.Sgw.SetCell(1, row, route);
   ws.Sgw.SetCell(2, row, DecimalText(row));
   ws.Sgw.SetCell(3, row, std::move(name));
   ws.Sgw.SetCell(4, row, std::move(latitude));

@@ -67,12 +67,12 @@ void ReadOziRoute(Workspace& ws) {
       std::string_view rest = line;
       for (auto& f : field) f = NextField(rest);
       ws.Sgw.GrowFor(nextPoint);
-      ws.Sgw.SetCell(1, nextPoint, std::string(field[1]));
-      ws.Sgw.SetCell(2, nextPoint, std::string(field[2]));
-      ws.Sgw.SetCell(3, nextPoint, std::string(field[4]));
-      ws.Sgw.SetCell(4, nextPoint, std::string(field[5]));
-      ws.Sgw.SetCell(5, nextPoint, std::string(field[6]));
-      ws.Sgw.SetCell(6, nextPoint, std::string(field[13]));
+      ws.Sgw.SetCell(1, nextPoint, field[1]);
+      ws.Sgw.SetCell(2, nextPoint, field[2]);
+      ws.Sgw.SetCell(3, nextPoint, field[4]);
+      ws.Sgw.SetCell(4, nextPoint, field[5]);
+      ws.Sgw.SetCell(5, nextPoint, field[6]);
+      ws.Sgw.SetCell(6, nextPoint, field[13]);
       ++nextPoint;
     }
   }

@@ -28,11 +28,11 @@ void ReadOziWaypoints(Workspace& ws) {
       for (auto& f : field) f = NextField(rest);
       ws.Sgw.GrowFor(next);
       ws.Sgw.SetCell(1, next, "W");
-      ws.Sgw.SetCell(2, next, std::string(field[0]));
-      ws.Sgw.SetCell(3, next, std::string(field[1]));
-      ws.Sgw.SetCell(4, next, std::string(field[2]));
-      ws.Sgw.SetCell(5, next, std::string(field[3]));
-      ws.Sgw.SetCell(6, next, std::string(field[10]));
+      ws.Sgw.SetCell(2, next, field[0]);
+      ws.Sgw.SetCell(3, next, field[1]);
+      ws.Sgw.SetCell(4, next, field[2]);
+      ws.Sgw.SetCell(5, next, field[3]);
+      ws.Sgw.SetCell(6, next, field[10]);
       ++next;
     }
   }

@@ -47,6 +47,35 @@ TEST(Table, LoweringTheCountHidesRowsThatComeBackWithTheirTexts) {
   EXPECT_EQ(t.Cell(3, 3), "p3");
 }
 
+// Cells share large blocks of text that clearing reuses: titles, hidden
+// rows and rewritten cells must read the same after many fills.
+TEST(Table, TextsSurviveManyFillsAndClears) {
+  Table t(7);
+  t.SetCell(1, 0, " Ruta");
+  t.SetCell(0, 5, "aside");
+  const auto text = [](int round, int row) {
+    return std::to_string(round) + ":" + std::to_string(row) + std::string(90, 'x');
+  };
+  for (int row = 1; row <= 3000; ++row) {
+    t.GrowFor(row);
+    t.SetCell(3, row, text(0, row));
+  }
+  for (int round = 1; round <= 20; ++round) {
+    t.SetRowCount(2);
+    for (int row = 1; row <= 100; ++row) {
+      t.GrowFor(row);
+      t.SetCell(3, row, "first");
+      t.SetCell(3, row, text(round, row));
+    }
+    t.Clear();
+    ASSERT_EQ(t.Cell(3, 50), "") << round;
+    ASSERT_EQ(t.Cell(3, 101), text(0, 101)) << round;
+    ASSERT_EQ(t.Cell(3, 3000), text(0, 3000)) << round;
+  }
+  EXPECT_EQ(t.Cell(1, 0), " Ruta");
+  EXPECT_EQ(t.Cell(0, 5), "aside");
+}
+
 TEST(Table, ClearKeepsTitlesAndCount) {
   Workspace ws;
   InitTables(ws);
