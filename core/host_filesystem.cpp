@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/filesystem.h"
+#include "core/large_pages.h"
 
 namespace vialtrex {
 namespace {
@@ -78,6 +79,7 @@ class HostFs final : public FileSystem {
       return IoResult::Failure("no es un fichero normal");
     }
     content.reserve(static_cast<std::size_t>(info.st_size));
+    PreferLargePages(content.data(), content.capacity());
     char buffer[1 << 16];
     for (;;) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -1,5 +1,8 @@
 #include "core/opening.h"
 
+#include <algorithm>
+
+#include "core/large_pages.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -10,12 +13,22 @@ namespace vialtrex {
 std::vector<std::string_view> SplitLines(std::string_view content) {
   // The first NUL ends the content: "a" LF NUL "b" is the single line "a".
   content = content.substr(0, content.find('\0'));
-  std::vector<std::string_view> lines;
-  std::size_t pos = 0;
   const std::size_t size = content.size();
+  std::vector<std::string_view> lines;
+  // Room for lines of 32 bytes on average: real files need no regrowth,
+  // and what is not filled is never touched.
+  lines.reserve(size / 32 + 1);
+  PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
+  // The next LF and the next CR at or after the line's start, each looked
+  // for again only once passed, so that a file with only one kind of line
+  // end is still read in one pass.
+  std::size_t lf = content.find('\n');
+  std::size_t cr = content.find('\r');
+  std::size_t pos = 0;
   while (pos < size) {
-    std::size_t end = pos;
-    while (end < size && content[end] != '\n' && content[end] != '\r') ++end;
+    if (lf < pos) lf = content.find('\n', pos);
+    if (cr < pos) cr = content.find('\r', pos);
+    const std::size_t end = std::min({lf, cr, size});
     lines.push_back(content.substr(pos, end - pos));
     pos = end;
     if (pos < size && content[pos] == '\r') ++pos;
