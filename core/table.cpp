@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/large_pages.h"
 #include "core/text.h"
 
 namespace vialtrex {
 
 namespace {
 constexpr int kBlockRows = 1 << 15;
-constexpr std::size_t kFirstChunk = std::size_t{1} << 14;
+// A small table stays in its first chunk; a large one goes on to chunks
+// of whole large pages.
+constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 23;
 // Garbage a clear may leave behind before the live texts are packed.
 constexpr std::size_t kSlack = std::size_t{1} << 16;
@@ -48,8 +49,7 @@ void Table::StoreRows(int row) {
     if (block == blocks_.size()) {
       // Left uninitialised: only the rows actually stored get touched.
       const std::size_t count = static_cast<std::size_t>(kBlockRows) * width;
-      blocks_.emplace_back(new Span[count]);
-      PreferLargePages(blocks_.back().get(), count * sizeof(Span));
+      blocks_.push_back(AllocateLarge<Span>(count));
     }
     const int end = std::min(row + 1, static_cast<int>(block + 1) * kBlockRows);
     Span* first = Slot(1, storedRows_);
@@ -76,10 +76,10 @@ Table::Span Table::Keep(std::string_view text) {
         continue;
       }
     }
-    std::size_t size = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().size * 2, kLargestChunk);
+    std::size_t size = chunks_.empty() ? kFirstChunk
+                                       : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
     size = std::max(size, text.size());
-    chunks_.push_back({std::unique_ptr<char[]>(new char[size]), size});
-    PreferLargePages(chunks_.back().bytes.get(), size);
+    chunks_.push_back({AllocateLarge<char>(size), size});
     chunkIndex_ = chunks_.size() - 1;
     chunkUsed_ = 0;
   }

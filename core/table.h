@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/large_pages.h"
+
 namespace vialtrex {
 
 class Table {
@@ -45,7 +47,7 @@ class Table {
     std::size_t size;
   };
   struct Chunk {
-    std::unique_ptr<char[]> bytes;
+    LargeArray<char> bytes;
     std::size_t size = 0;
   };
 
@@ -59,7 +61,7 @@ class Table {
   int rowCount_ = 2;
   // Columns 1 and up, row-major, in blocks of a fixed number of rows that
   // never move; only the first `storedRows_` rows are set.
-  std::vector<std::unique_ptr<Span[]>> blocks_;
+  std::vector<LargeArray<Span>> blocks_;
   int storedRows_ = 0;
   // The converter never writes column 0; whoever does gets strings aside.
   std::vector<std::string> firstColumn_;
