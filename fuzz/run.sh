@@ -13,14 +13,16 @@ findings="$here/findings"
 mkdir -p "$work" "$findings"
 # Each input is converted in a scratch folder; memory is much faster there.
 if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
-seeds=("$here/corpus/$name" "$here/regressions/$name")
-[[ -d "$here/../tests/data" ]] && seeds+=("$here/../tests/data")
+seeds=()
+for dir in "$here/corpus/$name" "$here/regressions/$name" "$here/../tests/data"; do
+  if [[ -d "$dir" ]]; then seeds+=("$dir"); fi
+done
 
 # The fuzzer's own leak check stays on; a slow input counts as a hang.
 "$binary" "$work" "${seeds[@]}" \
   -max_total_time="$seconds" -timeout=10 -max_len=16384 -rss_limit_mb=2048 \
   -dict="$here/vialtrex.dict" -artifact_prefix="$findings/$name-" \
-  -print_final_stats=1 -close_fd_mask=1 2>&1 | tail -n 40 || {
-  echo "fuzz $name: hallazgo guardado en $findings; cópielo a fuzz/regressions/$name/ al corregirlo" >&2
+  -print_final_stats=1 2>&1 | tail -n 40 || {
+  echo "fuzz $name: falló; si hay un hallazgo en $findings, corríjalo y guárdelo en fuzz/regressions/$name/" >&2
   exit 1
 }
