@@ -60,15 +60,21 @@ void Table::StoreRows(int row) {
 
 Table::Span Table::Keep(std::string_view text) {
   if (text.empty()) return {nullptr, 0};
+  char* at = Room(text.size());
+  std::memcpy(at, text.data(), text.size());
+  return {at, text.size()};
+}
+
+// `size` bytes in the chunks, counted as kept.
+char* Table::Room(std::size_t size) {
   for (;;) {
     if (chunkIndex_ < chunks_.size()) {
       Chunk& chunk = chunks_[chunkIndex_];
-      if (chunk.size - chunkUsed_ >= text.size()) {
+      if (chunk.size - chunkUsed_ >= size) {
         char* at = chunk.bytes.get() + chunkUsed_;
-        std::memcpy(at, text.data(), text.size());
-        chunkUsed_ += text.size();
-        kept_ += text.size();
-        return {at, text.size()};
+        chunkUsed_ += size;
+        kept_ += size;
+        return at;
       }
       if (chunkIndex_ + 1 < chunks_.size()) {
         ++chunkIndex_;
@@ -76,10 +82,10 @@ Table::Span Table::Keep(std::string_view text) {
         continue;
       }
     }
-    std::size_t size = chunks_.empty() ? kFirstChunk
-                                       : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
-    size = std::max(size, text.size());
-    chunks_.push_back({AllocateLarge<char>(size), size});
+    std::size_t chunkSize =
+        chunks_.empty() ? kFirstChunk : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
+    chunkSize = std::max(chunkSize, size);
+    chunks_.push_back({AllocateLarge<char>(chunkSize), chunkSize});
     chunkIndex_ = chunks_.size() - 1;
     chunkUsed_ = 0;
   }
@@ -101,6 +107,32 @@ void Table::SetCell(int col, int row, std::string_view text) {
     StoreRows(row);
   }
   *Slot(col, row) = Keep(text);
+}
+
+void Table::SetCells(int first, int row, std::initializer_list<std::string_view> texts) {
+  const int last = first + static_cast<int>(texts.size()) - 1;
+  if (first < 1 || row < 0 || last >= colCount_) {
+    int col = first;
+    for (const std::string_view text : texts) SetCell(col++, row, text);
+    return;
+  }
+  std::size_t total = 0;
+  for (const std::string_view text : texts) total += text.size();
+  if (row >= storedRows_) {
+    if (total == 0) return;
+    StoreRows(row);
+  }
+  char* at = total > 0 ? Room(total) : nullptr;
+  Span* span = Slot(first, row);
+  for (const std::string_view text : texts) {
+    if (text.empty()) {
+      *span++ = {nullptr, 0};
+      continue;
+    }
+    std::memcpy(at, text.data(), text.size());
+    *span++ = {at, text.size()};
+    at += text.size();
+  }
 }
 
 void Table::Clear() {

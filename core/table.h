@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class Table {
   // The view stays valid until the table is cleared.
   std::string_view Cell(int col, int row) const;
   void SetCell(int col, int row, std::string_view text);
+  // SetCell for columns first, first + 1, ... of one row: a reader's
+  // whole row at once.
+  void SetCells(int first, int row, std::initializer_list<std::string_view> texts);
 
   // Empties every data cell of the visible rows; titles and count stay.
   void Clear();
@@ -55,6 +59,7 @@ class Table {
   const Span* Slot(int col, int row) const;
   void StoreRows(int row);
   Span Keep(std::string_view text);
+  char* Room(std::size_t size);
   void Compact();
 
   int colCount_;

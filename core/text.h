@@ -14,10 +14,25 @@ constexpr std::size_t kLineWidth = 200;
 std::string PadRight(std::string_view text, std::size_t width);
 std::string FixWidth(std::string_view text, std::size_t width = kLineWidth);
 
+// FixWidth to the line width in a buffer that every call reuses, so that
+// a reader brings each line to the width without an allocation. The view
+// lasts until the next call.
+class LineBuffer {
+ public:
+  std::string_view Fix(std::string_view text);
+
+ private:
+  char bytes_[kLineWidth];
+};
+
 // Cuts the first comma-separated field off `line`. Nothing is trimmed and
 // quotes mean nothing: blanks belong to their field.
 void NextField(std::string& line, std::string& field);
 std::string_view NextField(std::string_view& line);
+// The first `count` fields of `line`, as `count` calls of NextField cut
+// them: fields past the line's end are empty. True when every one of them
+// ended at a comma, so that blanks added after the line would change none.
+bool CutFields(std::string_view line, std::string_view* fields, std::size_t count);
 
 // Removes every byte of value 32 or less at both ends (bytes above 127 stay).
 std::string_view Trim(std::string_view text);

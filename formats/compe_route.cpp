@@ -32,9 +32,9 @@ void ReadCompeRoute(Workspace& ws) {
   ws.Sgw.SetRowCount(2);
   int next = 1;
 
-  std::string line;
+  LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    line = FixWidth(Trim(ws.FileLines[i]));
+    const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
     if (i == 0) {
       ws.EditDatum = Piece(line, 4, 197);
     } else if (i == 2) {

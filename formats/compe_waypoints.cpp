@@ -12,15 +12,17 @@ namespace vialtrex {
 namespace {
 
 // The hemisphere letter after the degree mark carries the sign; the text
-// is taken from its start up to the first mark.
-std::string TakeCoordinate(std::string_view& rest, char negativeLetter) {
+// is taken from its start up to the first mark. `value` has room for a
+// sign and a whole line.
+std::string_view TakeCoordinate(std::string_view& rest, char negativeLetter, char* value) {
   const long mark = static_cast<long>(Position(kDegree, rest));
   const bool negative = Piece(rest, mark + 1, 1) == std::string_view(&negativeLetter, 1);
   const std::string_view digits = Trim(Piece(rest, 1, mark - 1));
-  std::string value(digits.size() + (negative ? 1 : 0), '-');
-  digits.copy(value.data() + (negative ? 1 : 0), digits.size());
+  std::size_t size = 0;
+  if (negative) value[size++] = '-';
+  size += digits.copy(value + size, digits.size());
   rest = Piece(rest, mark + 3, static_cast<long>(rest.size()));
-  return value;
+  return {value, size};
 }
 
 // At least ten characters after the point. A value without a point gets
@@ -49,21 +51,21 @@ std::string Coordinate(std::string_view cell, const char* positive, const char* 
 }  // namespace
 
 void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view route, int row) {
+  // The line is at most a line width long, and so is every piece of it.
+  char name[kLineWidth];
+  char latitudeBytes[kLineWidth + 1];
+  char longitudeBytes[kLineWidth + 1];
+
   const long a = static_cast<long>(Position(" A ", line));
-  std::string name(Trim(Piece(line, 4, a - 4)));
-  for (char& c : name) {
-    if (c == '_') c = ' ';
-  }
+  const std::string_view rawName = Trim(Piece(line, 4, a - 4)).substr(0, kLineWidth);
+  for (std::size_t i = 0; i < rawName.size(); ++i) name[i] = rawName[i] == '_' ? ' ' : rawName[i];
   std::string_view rest = Piece(line, a + 3, static_cast<long>(line.size()));
-  std::string latitude = TakeCoordinate(rest, 'S');
-  std::string longitude = TakeCoordinate(rest, 'W');
+  const std::string_view latitude = TakeCoordinate(rest, 'S', latitudeBytes);
+  const std::string_view longitude = TakeCoordinate(rest, 'W', longitudeBytes);
 
   ws.Sgw.GrowFor(row);
-  ws.Sgw.SetCell(1, row, route);
-  ws.Sgw.SetCell(2, row, DecimalText(row));
-  ws.Sgw.SetCell(3, row, std::move(name));
-  ws.Sgw.SetCell(4, row, std::move(latitude));
-  ws.Sgw.SetCell(5, row, std::move(longitude));
+  ws.Sgw.SetCells(1, row,
+                  {route, DecimalText(row), std::string_view(name, rawName.size()), latitude, longitude});
 }
 
 void ReadCompeWaypoints(Workspace& ws) {
@@ -71,9 +73,9 @@ void ReadCompeWaypoints(Workspace& ws) {
   ws.Sgw.SetRowCount(2);
   int next = 1;
 
-  std::string line;
+  LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    line = FixWidth(Trim(ws.FileLines[i]));
+    const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
     if (i == 0) {
       // The datum sits at a fixed place after "G" and two blanks; the
       // padding stays with it.

@@ -37,24 +37,29 @@ void ReadOziRoute(Workspace& ws) {
   bool pending = false;
   std::string number, name, comment;  // of the pending route
 
-  std::string line;
+  LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    line = FixWidth(ws.FileLines[i]);
+    // The line brought to the width; a record whose fields all end at a
+    // comma reads the same from the line as it is.
+    const std::string_view raw = ws.FileLines[i].substr(0, kLineWidth);
+    const char first = raw.empty() ? ' ' : raw[0];
     if (i == 0) {
-      ws.EditVersion = Trim(line);
+      ws.EditVersion = Trim(buffer.Fix(raw));
     } else if (i == 1) {
-      ws.EditDatum = Trim(line);
+      ws.EditDatum = Trim(buffer.Fix(raw));
     } else if (i <= 3) {
       continue;
-    } else if (line[0] == 'R') {
+    } else if (first == 'R') {
       // A later "R" replaces a route that no point has claimed yet.
-      std::string_view rest = line;
-      NextField(rest);
-      number = NextField(rest);
-      name = NextField(rest);
-      comment = NextField(rest);
+      std::array<std::string_view, 4> field;
+      if (!CutFields(raw, field.data(), field.size())) {
+        CutFields(buffer.Fix(raw), field.data(), field.size());
+      }
+      number = field[1];
+      name = field[2];
+      comment = field[3];
       pending = true;
-    } else if (line[0] == 'W') {
+    } else if (first == 'W') {
       if (pending) {
         ws.Sgr.GrowFor(nextRoute);
         ws.Sgr.SetCell(1, nextRoute, number);
@@ -63,16 +68,14 @@ void ReadOziRoute(Workspace& ws) {
         ++nextRoute;
         pending = false;
       }
-      std::array<std::string_view, 16> field;
-      std::string_view rest = line;
-      for (auto& f : field) f = NextField(rest);
+      // Of the sixteen fields a record is cut into, none after field 13
+      // is used, and cutting fewer changes none before it.
+      std::array<std::string_view, 14> field;
+      if (!CutFields(raw, field.data(), field.size())) {
+        CutFields(buffer.Fix(raw), field.data(), field.size());
+      }
       ws.Sgw.GrowFor(nextPoint);
-      ws.Sgw.SetCell(1, nextPoint, field[1]);
-      ws.Sgw.SetCell(2, nextPoint, field[2]);
-      ws.Sgw.SetCell(3, nextPoint, field[4]);
-      ws.Sgw.SetCell(4, nextPoint, field[5]);
-      ws.Sgw.SetCell(5, nextPoint, field[6]);
-      ws.Sgw.SetCell(6, nextPoint, field[13]);
+      ws.Sgw.SetCells(1, nextPoint, {field[1], field[2], field[4], field[5], field[6], field[13]});
       ++nextPoint;
     }
   }

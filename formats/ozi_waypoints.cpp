@@ -13,26 +13,24 @@ void ReadOziWaypoints(Workspace& ws) {
   ws.Sgw.SetRowCount(2);
   int next = 1;
 
-  std::string line;
+  LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    line = FixWidth(ws.FileLines[i]);
     if (i == 0) {
-      ws.EditVersion = Trim(line);
+      ws.EditVersion = Trim(buffer.Fix(ws.FileLines[i]));
     } else if (i == 1) {
-      ws.EditDatum = Trim(line);
+      ws.EditDatum = Trim(buffer.Fix(ws.FileLines[i]));
     } else if (i >= 4) {
       // Every line from here on is a record, a blank one too. Fields keep
-      // their blanks; the one that ends the line keeps the padding.
-      std::array<std::string_view, 16> field;
-      std::string_view rest = line;
-      for (auto& f : field) f = NextField(rest);
+      // their blanks; the one that ends the line keeps the padding, which
+      // a record whose fields all end at a comma does without. Of the
+      // sixteen fields a record is cut into, none after field 10 is used,
+      // and cutting fewer changes none before it.
+      std::array<std::string_view, 11> field;
+      if (!CutFields(ws.FileLines[i].substr(0, kLineWidth), field.data(), field.size())) {
+        CutFields(buffer.Fix(ws.FileLines[i]), field.data(), field.size());
+      }
       ws.Sgw.GrowFor(next);
-      ws.Sgw.SetCell(1, next, "W");
-      ws.Sgw.SetCell(2, next, field[0]);
-      ws.Sgw.SetCell(3, next, field[1]);
-      ws.Sgw.SetCell(4, next, field[2]);
-      ws.Sgw.SetCell(5, next, field[3]);
-      ws.Sgw.SetCell(6, next, field[10]);
+      ws.Sgw.SetCells(1, next, {"W", field[0], field[1], field[2], field[3], field[10]});
       ++next;
     }
   }

@@ -36,6 +36,12 @@ TEST_P(NextFieldTest, CutsFieldsWithoutTrimming) {
   std::string_view view = c.line;
   for (const std::string& expected : c.fields) EXPECT_EQ(NextField(view), expected);
   EXPECT_EQ(view, c.rest);
+
+  // The readers cut all the fields they need at once.
+  std::vector<std::string_view> cut(c.fields.size() + 2);
+  CutFields(c.line, cut.data(), cut.size());
+  view = c.line;
+  for (const std::string_view field : cut) EXPECT_EQ(field, NextField(view));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"A,", {"A"}, ""}, FieldCase{",,", {""}, ","},
                       FieldCase{" A , B", {" A "}, " B"}, FieldCase{"\"a,b\"", {"\"a"}, "b\""},
                       FieldCase{"", {"", ""}, ""}));
+
+TEST(LineBuffer, FixesLikeFixWidth) {
+  LineBuffer buffer;
+  for (const std::string& text : {std::string(), std::string("ab"), std::string(200, 'x'),
+                                  std::string(201, 'y')}) {
+    EXPECT_EQ(buffer.Fix(text), FixWidth(text));
+  }
+}
 
 TEST(Trim, RemovesBlanksAndControlBytesOnly) {
   EXPECT_EQ(Trim(" \t \x01 "), "");
