@@ -23,10 +23,15 @@ class LineSink {
     (buffer_.append(std::string_view(rest)), ...);
     EndLine();
   }
+  // A line built piece by piece, for pieces that need work of their own:
+  // Append as often as needed, then EndLine.
+  void Append(std::string_view piece) { buffer_.append(piece); }
+  void Append(std::size_t count, char c) { buffer_.append(count, c); }
+  void EndLine();
+
   IoResult Finish();
 
  private:
-  void EndLine();
   OutputStream& out_;
   std::string buffer_;
   IoResult status_;

@@ -15,14 +15,14 @@ namespace {
 
 // Unlike the waypoint file, the cell is trimmed before its sign is looked
 // at and its digits are written as they are.
-std::string CoordinatePart(std::string_view cell, const char* positive, const char* negative) {
+void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positive,
+                      const char* negative) {
   const std::string_view value = Trim(cell);
   const bool negativeSide = !value.empty() && value[0] == '-';
-  std::string part = " ";
-  part += negativeSide ? value.substr(1) : value;
-  part += kDegree;
-  part += negativeSide ? negative : positive;
-  return part;
+  sink.Append(1, ' ');
+  sink.Append(negativeSide ? value.substr(1) : value);
+  sink.Append(kDegree);
+  sink.Append(negativeSide ? negative : positive);
 }
 
 }  // namespace
@@ -64,12 +64,16 @@ void WriteCompeRoutes(Workspace& ws) {
     sink.Line("G  ", ws.EditDatum);
     sink.Line(" U   1");
     sink.Line(" R   16711680 , ", Trim(ws.Sgr.Cell(2, row)), " , 2 , -1");
-    std::string name;
     for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
-      name = Trim(ws.Sgw.Cell(3, w));
-      if (name.size() < 6) name.append(6 - name.size(), ' ');
-      sink.Line(" W  ", name, " A", CoordinatePart(ws.Sgw.Cell(4, w), "N", "S"),
-                CoordinatePart(ws.Sgw.Cell(5, w), "E", "W"), " 27-MAR-62 00:00:00 0.000000");
+      const std::string_view name = Trim(ws.Sgw.Cell(3, w));
+      sink.Append(" W  ");
+      sink.Append(name);
+      if (name.size() < 6) sink.Append(6 - name.size(), ' ');
+      sink.Append(" A");
+      AppendCoordinate(sink, ws.Sgw.Cell(4, w), "N", "S");
+      AppendCoordinate(sink, ws.Sgw.Cell(5, w), "E", "W");
+      sink.Append(" 27-MAR-62 00:00:00 0.000000");
+      sink.EndLine();
       sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
     }
   });

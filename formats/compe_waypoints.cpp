@@ -25,27 +25,39 @@ std::string_view TakeCoordinate(std::string_view& rest, char negativeLetter, cha
   return {value, size};
 }
 
-// At least ten characters after the point. A value without a point gets
-// one first, so "40" never turns into "4000000000".
-std::string ZeroFilled(std::string text) {
-  if (text.empty()) return text;
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) {
-    text += '.';
-    point = text.size() - 1;
+// A cell that begins with a blank never counts as negative: the cell is
+// taken untrimmed. The value gets at least ten characters after its point;
+// one without a point gets one first, so "40" never turns into
+// "4000000000".
+void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positive,
+                      const char* negative) {
+  const bool south = !cell.empty() && cell[0] == '-';
+  const std::string_view value = south ? cell.substr(1) : cell;
+  if (!value.empty()) {
+    sink.Append(value);
+    const std::size_t point = value.find('.');
+    std::size_t decimals = 0;
+    if (point == std::string_view::npos) {
+      sink.Append(1, '.');
+    } else {
+      decimals = value.size() - point - 1;
+    }
+    if (decimals < 10) sink.Append(10 - decimals, '0');
   }
-  if (text.size() - point - 1 < 10) text.append(10 - (text.size() - point - 1), '0');
-  return text;
+  sink.Append(kDegree);
+  sink.Append(south ? negative : positive);
 }
 
-// A cell that begins with a blank never counts as negative: the cell is
-// taken untrimmed.
-std::string Coordinate(std::string_view cell, const char* positive, const char* negative) {
-  const bool south = !cell.empty() && cell[0] == '-';
-  std::string value = ZeroFilled(std::string(south ? cell.substr(1) : cell));
-  value += kDegree;
-  value += south ? negative : positive;
-  return value;
+// Blanks of the name are written as "_", and a short name is filled up
+// with "_" to six characters.
+void AppendName(LineSink& sink, std::string_view name) {
+  std::size_t from = 0;
+  for (std::size_t blank; (blank = name.find(' ', from)) != std::string_view::npos; from = blank + 1) {
+    sink.Append(name.substr(from, blank - from));
+    sink.Append(1, '_');
+  }
+  sink.Append(name.substr(from));
+  if (name.size() < 6) sink.Append(6 - name.size(), '_');
 }
 
 }  // namespace
@@ -94,16 +106,15 @@ void WriteCompeWaypoints(Workspace& ws) {
     sink.Line("G  ", Trim(ws.EditDatum));
     sink.Line("U  1");
     const int rows = ws.Sgw.RowCount();
-    std::string name;
     for (int row = 1; row < rows; ++row) {
-      name = Trim(ws.Sgw.Cell(3, row));
-      if (name.size() < 6) name.append(6 - name.size(), '_');
-      for (char& c : name) {
-        if (c == ' ') c = '_';
-      }
-      sink.Line("W  ", name, " A ", Coordinate(ws.Sgw.Cell(4, row), "N ", "S "),
-                Coordinate(ws.Sgw.Cell(5, row), "E ", "W "), "27-MAR-62 00:00:00 0.000000 ",
-                Trim(ws.Sgw.Cell(6, row)));
+      sink.Append("W  ");
+      AppendName(sink, Trim(ws.Sgw.Cell(3, row)));
+      sink.Append(" A ");
+      AppendCoordinate(sink, ws.Sgw.Cell(4, row), "N ", "S ");
+      AppendCoordinate(sink, ws.Sgw.Cell(5, row), "E ", "W ");
+      sink.Append("27-MAR-62 00:00:00 0.000000 ");
+      sink.Append(Trim(ws.Sgw.Cell(6, row)));
+      sink.EndLine();
       sink.Line("w Navaid-Green,0,0.0,65535,0,0,7,,-1.0");
     }
   });

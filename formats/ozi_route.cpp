@@ -1,5 +1,6 @@
 // OziExplorer route file (.rte): four header lines, then route records
 // ("R,...") each followed by the route point records ("W,...") of its route.
+#include <algorithm>
 #include <array>
 
 #include "core/output.h"
@@ -100,8 +101,12 @@ void WriteOziRoutes(Workspace& ws) {
     WriteRouteRecord(sink, route, false);
     for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
       const std::string number = RightAligned3(point);
+      // The name in exactly 16 characters: cut, or filled up with blanks.
+      char name[16];
+      const std::size_t kept = Trim(ws.Sgw.Cell(3, w)).copy(name, sizeof name);
+      std::fill(name + kept, name + sizeof name, ' ');
       sink.Line("W,", RightAligned3(route), ",", number, ",", number, ",",
-                FixWidth(Trim(ws.Sgw.Cell(3, w)), 16), ",  ", Piece(Trim(ws.Sgw.Cell(4, w)), 1, 9),
+                std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Sgw.Cell(4, w)), 1, 9),
                 ",  ", Piece(Trim(ws.Sgw.Cell(5, w)), 1, 9),
                 ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Sgw.Cell(6, w)),
                 ", 0, 0");
