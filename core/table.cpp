@@ -8,7 +8,8 @@
 namespace vialtrex {
 
 namespace {
-constexpr int kBlockRows = 1 << 15;
+// 65 536 rows of six cells fill three large pages exactly.
+constexpr int kBlockRows = 1 << 16;
 // A small table stays in its first chunk; a large one goes on to chunks
 // of whole large pages.
 constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
