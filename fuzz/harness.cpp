@@ -236,7 +236,9 @@ std::string RunConvertCase(std::string_view bytes) {
     if (code != 0 && code != 1) return "código de salida " + std::to_string(code);
     std::istringstream lines(err.str());
     for (std::string line; std::getline(lines, line);) {
-      if (line.find("No se pudo") != std::string::npos &&
+      // Only the start of a line tells a failure: the paths quoted after it
+      // may hold any text a route number brought.
+      if (line.rfind("No se pudo", 0) == 0 &&
           line.find(std::strerror(ENAMETOOLONG)) == std::string::npos) {
         return "fallo en un disco sano: " + line;
       }
