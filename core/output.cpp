@@ -1,5 +1,6 @@
 #include "core/output.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/text.h"
@@ -11,24 +12,35 @@ constexpr std::size_t kFlushSize = 1 << 16;
 constexpr int kTemporaryAttempts = 1000;
 }  // namespace
 
-LineSink::LineSink(OutputStream& out) : out_(out) { buffer_.reserve(kFlushSize + 1024); }
+LineSink::LineSink(OutputStream& out)
+    : out_(out), buffer_(new char[kFlushSize + 1024]), end_(buffer_.get()),
+      limit_(end_ + kFlushSize + 1024) {}
 
-void LineSink::Line(std::string_view text) {
-  buffer_.append(text);
-  EndLine();
+// A line longer than the room left: the buffer grows, and the line still
+// reaches the file whole, at the next flush.
+void LineSink::MakeRoom(std::size_t size) {
+  const std::size_t used = static_cast<std::size_t>(end_ - buffer_.get());
+  const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - buffer_.get()), used + size);
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  std::memcpy(grown.get(), buffer_.get(), used);
+  buffer_ = std::move(grown);
+  end_ = buffer_.get() + used;
+  limit_ = buffer_.get() + capacity;
 }
 
 void LineSink::EndLine() {
-  buffer_.append("\r\n");
-  if (buffer_.size() >= kFlushSize) {
-    if (status_) status_ = out_.Write(buffer_);
-    buffer_.clear();
+  Append("\r\n");
+  const std::size_t used = static_cast<std::size_t>(end_ - buffer_.get());
+  if (used >= kFlushSize) {
+    if (status_) status_ = out_.Write(std::string_view(buffer_.get(), used));
+    end_ = buffer_.get();
   }
 }
 
 IoResult LineSink::Finish() {
-  if (status_ && !buffer_.empty()) status_ = out_.Write(buffer_);
-  buffer_.clear();
+  const std::size_t used = static_cast<std::size_t>(end_ - buffer_.get());
+  if (status_ && used > 0) status_ = out_.Write(std::string_view(buffer_.get(), used));
+  end_ = buffer_.get();
   return status_;
 }
 

@@ -8,8 +8,6 @@
 namespace vialtrex {
 
 namespace {
-// 65 536 rows of six cells fill three large pages exactly.
-constexpr int kBlockRows = 1 << 16;
 // A small table stays in its first chunk; a large one goes on to chunks
 // of whole large pages.
 constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
@@ -22,37 +20,24 @@ Table::Table(int colCount) : colCount_(colCount) {}
 
 void Table::SetRowCount(int rowCount) { rowCount_ = rowCount; }
 
-Table::Span* Table::Slot(int col, int row) {
-  Span* block = blocks_[static_cast<std::size_t>(row / kBlockRows)].get();
-  return block + static_cast<std::size_t>(row % kBlockRows) * static_cast<std::size_t>(colCount_ - 1) +
-         static_cast<std::size_t>(col - 1);
-}
-
-const Table::Span* Table::Slot(int col, int row) const {
-  return const_cast<Table*>(this)->Slot(col, row);
-}
-
-std::string_view Table::Cell(int col, int row) const {
-  if (col < 0 || row < 0 || col >= colCount_) return {};
-  if (col == 0) {
-    const auto index = static_cast<std::size_t>(row);
-    return index < firstColumn_.size() ? std::string_view(firstColumn_[index]) : std::string_view();
-  }
-  if (row >= storedRows_) return {};
-  const Span* span = Slot(col, row);
-  return {span->data, span->size};
+// Column 0, and every cell outside the stored rows, read as empty.
+std::string_view Table::FirstColumn(int col, int row) const {
+  if (col != 0 || row < 0) return {};
+  const auto index = static_cast<std::size_t>(row);
+  return index < firstColumn_.size() ? std::string_view(firstColumn_[index]) : std::string_view();
 }
 
 void Table::StoreRows(int row) {
   const std::size_t width = static_cast<std::size_t>(colCount_ - 1);
   while (storedRows_ <= row) {
-    const auto block = static_cast<std::size_t>(storedRows_ / kBlockRows);
+    const auto block = static_cast<std::size_t>(storedRows_) / kBlockRows;
     if (block == blocks_.size()) {
       // Left uninitialised: only the rows actually stored get touched.
-      const std::size_t count = static_cast<std::size_t>(kBlockRows) * width;
+      const std::size_t count = kBlockRows * width;
       blocks_.push_back(AllocateLarge<Span>(count));
     }
-    const int end = std::min(row + 1, static_cast<int>(block + 1) * kBlockRows);
+    const auto end = static_cast<int>(
+        std::min(static_cast<std::size_t>(row) + 1, (block + 1) * kBlockRows));
     Span* first = Slot(1, storedRows_);
     std::fill(first, first + static_cast<std::size_t>(end - storedRows_) * width, Span{nullptr, 0});
     storedRows_ = end;

@@ -24,8 +24,13 @@ class Table {
   // count is raised again, which a file read by two readers relies on.
   void SetRowCount(int rowCount);
 
-  // The view stays valid until the table is cleared.
-  std::string_view Cell(int col, int row) const;
+  // The view stays valid until the table is cleared. Inline: the writers
+  // read every cell of every row.
+  std::string_view Cell(int col, int row) const {
+    if (col < 1 || row < 0 || col >= colCount_ || row >= storedRows_) return FirstColumn(col, row);
+    const Span* span = Slot(col, row);
+    return {span->data, span->size};
+  }
   void SetCell(int col, int row, std::string_view text);
   // SetCell for columns first, first + 1, ... of one row: a reader's
   // whole row at once.
@@ -55,12 +60,20 @@ class Table {
     std::size_t size = 0;
   };
 
-  Span* Slot(int col, int row);
-  const Span* Slot(int col, int row) const;
+  Span* Slot(int col, int row) {
+    return blocks_[static_cast<std::size_t>(row) / kBlockRows].get() +
+           static_cast<std::size_t>(row) % kBlockRows * static_cast<std::size_t>(colCount_ - 1) +
+           static_cast<std::size_t>(col - 1);
+  }
+  const Span* Slot(int col, int row) const { return const_cast<Table*>(this)->Slot(col, row); }
+  std::string_view FirstColumn(int col, int row) const;
   void StoreRows(int row);
   Span Keep(std::string_view text);
   char* Room(std::size_t size);
   void Compact();
+
+  // 65 536 rows of six cells fill three large pages exactly.
+  static constexpr std::size_t kBlockRows = std::size_t{1} << 16;
 
   int colCount_;
   int rowCount_ = 2;

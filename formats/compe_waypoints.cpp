@@ -35,9 +35,10 @@ void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positiv
   const std::string_view value = south ? cell.substr(1) : cell;
   if (!value.empty()) {
     sink.Append(value);
-    const std::size_t point = value.find('.');
+    std::size_t point = 0;
+    while (point < value.size() && value[point] != '.') ++point;
     std::size_t decimals = 0;
-    if (point == std::string_view::npos) {
+    if (point == value.size()) {
       sink.Append(1, '.');
     } else {
       decimals = value.size() - point - 1;
@@ -51,12 +52,8 @@ void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positiv
 // Blanks of the name are written as "_", and a short name is filled up
 // with "_" to six characters.
 void AppendName(LineSink& sink, std::string_view name) {
-  std::size_t from = 0;
-  for (std::size_t blank; (blank = name.find(' ', from)) != std::string_view::npos; from = blank + 1) {
-    sink.Append(name.substr(from, blank - from));
-    sink.Append(1, '_');
-  }
-  sink.Append(name.substr(from));
+  char* at = sink.Extend(name.size());
+  for (const char c : name) *at++ = c == ' ' ? '_' : c;
   if (name.size() < 6) sink.Append(6 - name.size(), '_');
 }
 
