@@ -66,7 +66,7 @@ bench:
 	@scripts/install-deps.sh gpsbabel hyperfine time libbenchmark-dev
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_BENCH=ON \
 	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict $(CMAKE_FLAGS)
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target vialtrex-convert vialtrex-make-corpus vialtrex-micro-bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target vialtrex-bench-tools
 	$(BENCH_DIR)/vialtrex-micro-bench
 	bench/run_bench.sh $(BENCH_DIR)
 

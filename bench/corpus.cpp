@@ -23,28 +23,40 @@ class Random {
   std::uint64_t state_;
 };
 
-// Windows-1252: \xE1 á, \xE9 é, \xED í, \xF3 ó, \xFA ú, \xF1 ñ, \xD1 Ñ,
-// \xC1 Á, \xFC ü. A literal is split where a letter would continue an escape.
+// Windows-1252 in octal escapes, which no letter continues: \341 á, \351 é,
+// \355 í, \363 ó, \372 ú, \361 ñ, \321 Ñ, \301 Á, \374 ü.
 const char* const kFirstWords[] = {
-    "Cerro",    "Laguna", "Refugio", "Puesto",    "Arroyo",     "Cumbre",     "Mirador",
-    "Estancia", "Paso",   "Quebrada", "Volc\xE1n", "Bah\xED" "a", "Puerto",   "Ca\xF1\xF3n",
-    "Pe\xF1\xF3n", "Fuente", "Lago",  "R\xEDo",    "Salto",       "Portezuelo",
+    "Cerro",       "Laguna", "Refugio",  "Puesto",    "Arroyo",   "Cumbre",     "Mirador",
+    "Estancia",    "Paso",   "Quebrada", "Volc\341n", "Bah\355a", "Puerto",     "Ca\361\363n",
+    "Pe\361\363n", "Fuente", "Lago",     "R\355o",    "Salto",    "Portezuelo",
 };
 const char* const kSecondWords[] = {
-    "del \xC1lamo",  "de los C\xF3ndores", "Ping\xFCino",      "San Jos\xE9",
-    "Santa Mar\xED" "a", "del \xD1" "and\xFA", "Chaca\xEDto",   "de la Pe\xF1" "a",
-    "Tromen",        "Lan\xEDn",           "Frey",             "Tronador",
-    "de las Le\xF1" "as", "Huemul",        "Aguas Calientes",  "del Diablo",
+    "del \301lamo",
+    "de los C\363ndores",
+    "Ping\374ino",
+    "San Jos\351",
+    "Santa Mar\355a",
+    "del \321and\372",
+    "Chaca\355to",
+    "de la Pe\361a",
+    "Tromen",
+    "Lan\355n",
+    "Frey",
+    "Tronador",
+    "de las Le\361as",
+    "Huemul",
+    "Aguas Calientes",
+    "del Diablo",
 };
 const char* const kComments[] = {
     "",
     "",
     "Agua potable",
-    "Camping con le\xF1" "a seca",
-    "Cruce del r\xEDo: vadear con cuidado",
-    "Refugio abierto todo el a\xF1o",
+    "Camping con le\361a seca",
+    "Cruce del r\355o: vadear con cuidado",
+    "Refugio abierto todo el a\361o",
     "Vista al glaciar",
-    "Se\xF1" "al d\xE9" "bil de tel\xE9" "fono",
+    "Se\361al d\351bil de tel\351fono",
     "Punto de encuentro",
     "Pasarela colgante",
 };

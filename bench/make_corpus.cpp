@@ -56,8 +56,8 @@ int main(int argc, char* argv[]) {
   std::string root = argv[1];
   if (root.back() != vialtrex::kSeparator) root += vialtrex::kSeparator;
   bool ok = MakeFolder(fs, root);
-  for (const char* folder :
-       {"wpt200k", "rte200x500", "rte10000x1", "compe100k", "compe100k-ozi", "lote", "lote_unico"}) {
+  for (const char* folder : {"wpt200k", "rte200x500", "rte10000x1", "compe100k", "compe100k-ozi",
+                             "lote", "lote_unico"}) {
     ok = ok && MakeFolder(fs, root + folder);
   }
   if (!ok) return 1;

@@ -96,10 +96,10 @@ void BM_SplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLines);
 
-const std::string kRecord =
-    FixWidth("17,Cerro de los C\xF3ndores 12,-41.171389,-71.4425,38986.6974105, 0, 1, 3,"
-             "         0,     65535,Refugio abierto todo el a\xF1o, 0, 0,    0,   2465, 6, 0,17,0,"
-             "10.0,2,,,");
+const std::string kRecord = FixWidth(
+    "17,Cerro de los C\xF3ndores 12,-41.171389,-71.4425,38986.6974105, 0, 1, 3,"
+    "         0,     65535,Refugio abierto todo el a\xF1o, 0, 0,    0,   2465, 6, 0,17,0,"
+    "10.0,2,,,");
 
 void BM_NextField16(benchmark::State& state) {
   for (auto _ : state) {
@@ -141,9 +141,7 @@ void BM_ReadOziWaypoints(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadOziWaypoints)->Unit(benchmark::kMillisecond);
 
-void BM_ReadOziRoute(benchmark::State& state) {
-  ReaderBenchmark(state, OziRoutes(), ReadOziRoute);
-}
+void BM_ReadOziRoute(benchmark::State& state) { ReaderBenchmark(state, OziRoutes(), ReadOziRoute); }
 BENCHMARK(BM_ReadOziRoute)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCompeRoute(benchmark::State& state) {

@@ -78,6 +78,19 @@ measure lote_unico lote_unico lote_unico/lote.wpt lote_unico/lote.wpt ""
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
 
+# The window: from the end of the 200 000-point conversion to the first
+# paint of both tables, offscreen; the median of three runs.
+window=""
+if [[ -x $build/vialtrex-window-bench ]]; then
+  echo
+  echo "== ventana"
+  for _ in 1 2 3; do
+    rm -rf wpt200k/Ozi wpt200k/Compe
+    "$build/vialtrex-window-bench" wpt200k/puntos.wpt 2>/dev/null || true
+  done | tee "$results/window.txt"
+  window=$(sed -n 's/.*dibujo de las tablas \([0-9.]*\) ms.*/\1/p' "$results/window.txt" | sort -n | sed -n 2p)
+fi
+
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
@@ -103,6 +116,9 @@ echo "Rutas: $(per_point "${median[rte200x500.vialtrex]}" 100000) µs por punto 
   "$(per_point "${median[rte10000x1.vialtrex]}" 10000) µs por punto (10 000 x 1)"
 echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
   "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
+if [[ -n $window ]]; then
+  echo "Ventana: tablas de 200 000 puntos dibujadas $window ms después del final de la conversión"
+fi
 
 echo
 echo "Objetivos:"
@@ -119,3 +135,8 @@ for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote; do
 done
 check "lote de 500 ficheros <= 1,5 veces un fichero con los mismos puntos" \
   "${median[lote.vialtrex]} <= 1.5 * ${median[lote_unico.vialtrex]}"
+if [[ -n $window ]]; then
+  check "la ventana muestra las tablas de 200 000 puntos antes de 1 s ($window ms)" "$window <= 1000"
+else
+  echo "  sin medir: la ventana (compile con la ventana para medirla)"
+fi

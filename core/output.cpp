@@ -13,14 +13,17 @@ constexpr int kTemporaryAttempts = 1000;
 }  // namespace
 
 LineSink::LineSink(OutputStream& out)
-    : out_(out), buffer_(new char[kFlushSize + 1024]), end_(buffer_.get()),
+    : out_(out),
+      buffer_(new char[kFlushSize + 1024]),
+      end_(buffer_.get()),
       limit_(end_ + kFlushSize + 1024) {}
 
 // A line longer than the room left: the buffer grows, and the line still
 // reaches the file whole, at the next flush.
 void LineSink::MakeRoom(std::size_t size) {
   const std::size_t used = static_cast<std::size_t>(end_ - buffer_.get());
-  const std::size_t capacity = std::max(2 * static_cast<std::size_t>(limit_ - buffer_.get()), used + size);
+  const std::size_t capacity =
+      std::max(2 * static_cast<std::size_t>(limit_ - buffer_.get()), used + size);
   std::unique_ptr<char[]> grown(new char[capacity]);
   std::memcpy(grown.get(), buffer_.get(), used);
   buffer_ = std::move(grown);
@@ -85,8 +88,8 @@ IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool repl
   IoResult closed = temporary.stream->Close();
   if (result) result = closed;
   if (result) {
-    result = replace ? ws.fs.Rename(temporary.path, path)
-                     : ws.fs.RenameNoReplace(temporary.path, path);
+    result =
+        replace ? ws.fs.Rename(temporary.path, path) : ws.fs.RenameNoReplace(temporary.path, path);
   }
   if (!result) ws.fs.Remove(temporary.path);
   return result;

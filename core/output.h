@@ -32,7 +32,9 @@ class LineSink {
   // A line built piece by piece, for pieces that need work of their own:
   // Append as often as needed, then EndLine. Inline, as a writer calls
   // them a dozen times for each of up to hundreds of thousands of lines.
-  void Append(std::string_view piece) { CopyBytes(Extend(piece.size()), piece.data(), piece.size()); }
+  void Append(std::string_view piece) {
+    CopyBytes(Extend(piece.size()), piece.data(), piece.size());
+  }
   void Append(std::size_t count, char c) { std::memset(Extend(count), c, count); }
   // Room for `count` more bytes of the line, for the caller to fill.
   char* Extend(std::size_t count) {

@@ -36,8 +36,8 @@ void Table::StoreRows(int row) {
       const std::size_t count = kBlockRows * width;
       blocks_.push_back(AllocateLarge<Span>(count));
     }
-    const auto end = static_cast<int>(
-        std::min(static_cast<std::size_t>(row) + 1, (block + 1) * kBlockRows));
+    const auto end =
+        static_cast<int>(std::min(static_cast<std::size_t>(row) + 1, (block + 1) * kBlockRows));
     Span* first = Slot(1, storedRows_);
     std::fill(first, first + static_cast<std::size_t>(end - storedRows_) * width, Span{nullptr, 0});
     storedRows_ = end;
@@ -69,7 +69,8 @@ char* Table::Room(std::size_t size) {
       }
     }
     std::size_t chunkSize =
-        chunks_.empty() ? kFirstChunk : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
+        chunks_.empty() ? kFirstChunk
+                        : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
     chunkSize = std::max(chunkSize, size);
     chunks_.push_back({AllocateLarge<char>(chunkSize), chunkSize});
     chunkIndex_ = chunks_.size() - 1;

@@ -73,8 +73,9 @@ void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view r
   const std::string_view longitude = TakeCoordinate(rest, 'W', longitudeBytes);
 
   ws.Sgw.GrowFor(row);
-  ws.Sgw.SetCells(1, row,
-                  {route, DecimalText(row), std::string_view(name, rawName.size()), latitude, longitude});
+  ws.Sgw.SetCells(
+      1, row,
+      {route, DecimalText(row), std::string_view(name, rawName.size()), latitude, longitude});
 }
 
 void ReadCompeWaypoints(Workspace& ws) {

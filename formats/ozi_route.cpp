@@ -117,7 +117,8 @@ void WriteOziRoutes(Workspace& ws) {
         WriteRouteRecord(sink, route, false);
       }
     }
-    for (int rest = route + 1; rest <= kLastRouteRecord; ++rest) WriteRouteRecord(sink, rest, false);
+    for (int rest = route + 1; rest <= kLastRouteRecord; ++rest)
+      WriteRouteRecord(sink, rest, false);
   });
 }
 

@@ -1,0 +1,132 @@
+// How soon the window shows the tables of a large file once its conversion
+// has ended: the waypoint command is run on FILE with the box unticked,
+// and the time from the conversion's last host call to the end of the next
+// paint of both grids is printed, in milliseconds, with the conversion's
+// own time. Runs offscreen unless told otherwise.
+//
+//   vialtrex-window-bench FILE.wpt
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTableView>
+#include <cstdio>
+
+#include "core/filesystem.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using vialtrex::EntryKind;
+using vialtrex::IoResult;
+using vialtrex::OutputStream;
+
+// The host's file system, noting when it was last called: the last call
+// of a conversion is the end of its last output file.
+class NotingFileSystem final : public vialtrex::FileSystem {
+ public:
+  explicit NotingFileSystem(const QElapsedTimer& clock) : clock_(clock) {}
+  qint64 LastCallNs() const { return last_; }
+
+  EntryKind Kind(const std::string& path) override { return Note(host_.Kind(path)); }
+  IoResult CreateFolder(const std::string& path) override { return Note(host_.CreateFolder(path)); }
+  IoResult ReadFile(const std::string& path, std::string& content) override {
+    return Note(host_.ReadFile(path, content));
+  }
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    return Note(host_.CreateNew(path, out));
+  }
+  IoResult Rename(const std::string& from, const std::string& to) override {
+    return Note(host_.Rename(from, to));
+  }
+  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    return Note(host_.RenameNoReplace(from, to));
+  }
+  IoResult Remove(const std::string& path) override { return Note(host_.Remove(path)); }
+  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
+    return Note(host_.ListNames(folder, names));
+  }
+  std::string ExecutableFolder() override { return host_.ExecutableFolder(); }
+  std::string CurrentFolder() override { return host_.CurrentFolder(); }
+
+ private:
+  template <typename T>
+  T Note(T result) {
+    last_ = clock_.nsecsElapsed();
+    return result;
+  }
+  vialtrex::FileSystem& host_ = vialtrex::HostFileSystem();
+  const QElapsedTimer& clock_;
+  qint64 last_ = 0;
+};
+
+// Notes the end of every paint of a widget.
+class PaintWatch final : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == widget_ && event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+};
+
+bool WaitForPaint(const PaintWatch& a, const PaintWatch& b, const QElapsedTimer& clock) {
+  const qint64 limit = clock.nsecsElapsed() + qint64{30} * 1000 * 1000 * 1000;
+  while (!(a.painted && b.painted)) {
+    if (clock.nsecsElapsed() > limit) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Uso: vialtrex-window-bench FICHERO.wpt\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QString file = QString::fromLocal8Bit(argv[1]);
+
+  QElapsedTimer clock;
+  clock.start();
+  NotingFileSystem fs(clock);
+  TForm1 form(fs);
+  form.ChooseFile = [&](const QString&) { return file; };
+  form.ShowMessage = [](QMessageBox::Icon, const QString& text, const QString&) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  };
+  form.CbTodos->setChecked(false);
+
+  PaintWatch routes(form.Sgr->viewport());
+  PaintWatch points(form.Sgw->viewport());
+  form.show();
+  if (!WaitForPaint(routes, points, clock)) return 1;
+
+  routes.painted = points.painted = false;
+  const qint64 start = clock.nsecsElapsed();
+  form.BtnFicWpClick();
+  const qint64 returned = clock.nsecsElapsed();
+  if (!WaitForPaint(routes, points, clock)) {
+    std::fprintf(stderr, "Las tablas no se han dibujado\n");
+    return 1;
+  }
+  const qint64 painted = clock.nsecsElapsed();
+  const qint64 converted = fs.LastCallNs();
+
+  const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
+  std::printf(
+      "filas %d, conversión %.1f ms, orden completa %.1f ms, "
+      "del final de la conversión al dibujo de las tablas %.1f ms\n",
+      form.ws.Sgw.RowCount() - 1, ms(converted - start), ms(returned - start),
+      ms(painted - converted));
+  return 0;
+}
