@@ -10,15 +10,21 @@
 
 namespace vialtrex {
 
-std::vector<std::string_view> SplitLines(std::string_view content) {
+namespace {
+
+// Into `lines`, whose room is kept from one file to the next.
+void SplitLinesInto(std::string_view content, std::vector<std::string_view>& lines) {
   // The first NUL ends the content: "a" LF NUL "b" is the single line "a".
   content = content.substr(0, content.find('\0'));
   const std::size_t size = content.size();
-  std::vector<std::string_view> lines;
+  lines.clear();
   // Room for lines of 32 bytes on average: real files need no regrowth,
   // and what is not filled is never touched.
-  lines.reserve(size / 32 + 1);
-  PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
+  if (lines.capacity() < size / 32 + 1) {
+    std::vector<std::string_view>().swap(lines);
+    lines.reserve(size / 32 + 1);
+    PreferLargePages(lines.data(), lines.capacity() * sizeof(std::string_view));
+  }
   // The next LF and the next CR at or after the line's start, each looked
   // for again only once passed, so that a file with only one kind of line
   // end is still read in one pass.
@@ -34,13 +40,20 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
     if (pos < size && content[pos] == '\r') ++pos;
     if (pos < size && content[pos] == '\n') ++pos;
   }
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view content) {
+  std::vector<std::string_view> lines;
+  SplitLinesInto(content, lines);
   return lines;
 }
 
 void LoadContent(Workspace& ws, std::string content) {
   ws.FileLines.clear();
   ws.FileContent = std::move(content);
-  ws.FileLines = SplitLines(ws.FileContent);
+  SplitLinesInto(ws.FileContent, ws.FileLines);
 }
 
 namespace {
@@ -91,9 +104,12 @@ OpenResult Open(Workspace& ws, const std::string& path, const Recognition (&test
   OpenResult result;
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
 
+  // The previous file's buffer takes this one's bytes: in a batch of
+  // hundreds of files, fresh memory for each costs more than reading it.
   ws.FileLines.clear();
+  std::string content = std::move(ws.FileContent);
   ws.FileContent.clear();
-  std::string content;
+  content.clear();
   if (IoResult read = ws.fs.ReadFile(path, content); !read) {
     result.status = OpenStatus::Unreadable;
     result.reason = read.reason;
