@@ -59,7 +59,9 @@ fuzz: fuzz-build
 	done
 
 # Speed and memory against GPSBabel and cp on a generated corpus; not part
-# of `make test`. Release build of its own; see docs/performance.md.
+# of `make test`. Release build of its own; see docs/performance.md. GCC 12
+# at -O3 takes some string concatenations for overlapping copies
+# (-Wrestrict, a known false alarm), hence that one warning is no error here.
 BENCH_DIR ?= build-bench
 
 bench:
