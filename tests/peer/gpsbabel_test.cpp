@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "testkit/temp_folder.h"
 
@@ -88,18 +87,36 @@ std::string XmlText(std::string text) {
   return text;
 }
 
-std::vector<Point> GpxPoints(const std::string& xml, const char* tag) {
-  const std::regex point(std::string("<") + tag + R"re( lat="([^"]*)" lon="([^"]*)">([\s\S]*?)</)re" +
-                         tag + ">");
-  const std::regex name("<name>([^<]*)</name>");
+// The text between `open` and the next `close` at or after `from`; empty
+// and `from` at npos when there is none.
+std::string Between(const std::string& text, const std::string& open, const std::string& close,
+                    std::size_t& from) {
+  std::size_t begin = text.find(open, from);
+  if (begin == std::string::npos) return from = std::string::npos, std::string();
+  begin += open.size();
+  const std::size_t end = text.find(close, begin);
+  if (end == std::string::npos) return from = std::string::npos, std::string();
+  from = end + close.size();
+  return text.substr(begin, end - begin);
+}
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  std::size_t from = 0;
+  return Between(" " + tag, " " + name + "=\"", "\"", from);
+}
+
+// Each <tag lat=".." lon="..">...</tag> with the name inside it. GPSBabel
+// writes one element per line, attributes in this order.
+std::vector<Point> GpxPoints(const std::string& xml, const std::string& tag) {
   std::vector<Point> points;
-  for (std::sregex_iterator it(xml.begin(), xml.end(), point), end; it != end; ++it) {
+  for (std::size_t from = 0;;) {
+    const std::string element = Between(xml, "<" + tag + " ", "</" + tag + ">", from);
+    if (from == std::string::npos) break;
     Point p;
-    p.lat = std::stod((*it)[1]);
-    p.lon = std::stod((*it)[2]);
-    const std::string body = (*it)[3];
-    std::smatch found;
-    if (std::regex_search(body, found, name)) p.name = XmlText(found[1]);
+    p.lat = std::stod(Attribute(element, "lat"));
+    p.lon = std::stod(Attribute(element, "lon"));
+    std::size_t at = 0;
+    p.name = XmlText(Between(element, "<name>", "</name>", at));
     points.push_back(p);
   }
   return points;
@@ -108,13 +125,14 @@ std::vector<Point> GpxPoints(const std::string& xml, const char* tag) {
 Gpx ParseGpx(const std::string& xml) {
   Gpx gpx;
   gpx.waypoints = GpxPoints(xml, "wpt");
-  const std::regex route(R"(<rte>([\s\S]*?)</rte>)");
-  const std::regex name(R"(^\s*<name>([^<]*)</name>)");
-  for (std::sregex_iterator it(xml.begin(), xml.end(), route), end; it != end; ++it) {
-    const std::string body = (*it)[1];
+  for (std::size_t from = 0;;) {
+    const std::string body = Between(xml, "<rte>", "</rte>", from);
+    if (from == std::string::npos) break;
     Route r;
-    std::smatch found;
-    if (std::regex_search(body, found, name)) r.name = XmlText(found[1]);
+    // The route's own name comes before its first point.
+    const std::string head = body.substr(0, body.find("<rtept"));
+    std::size_t at = 0;
+    r.name = XmlText(Between(head, "<name>", "</name>", at));
     r.points = GpxPoints(body, "rtept");
     gpx.routes.push_back(r);
   }
