@@ -78,6 +78,19 @@ measure lote_unico lote_unico lote_unico/lote.wpt lote_unico/lote.wpt ""
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
 
+# The file work alone, on the 200 000-point file: read it whole, write the
+# copy and a file as large as the converted one, next to the converter and
+# cp in one run.
+floor_output=$(stat -c %s wpt200k/Compe/puntos.wpt)
+floor_clear="rm -rf wpt200k/Ozi wpt200k/Compe out/suelo-copia out/suelo-salida out/copia"
+echo
+echo "== suelo de E/S (wpt200k)"
+hyperfine -N --style basic --min-runs "$min_runs" --warmup 1 --export-csv "$results/floor.csv" \
+  --prepare "$floor_clear" "$convert wpt200k/puntos.wpt" \
+  --prepare "$floor_clear" "$build/vialtrex-io-floor wpt200k/puntos.wpt out/suelo-copia out/suelo-salida $floor_output" \
+  --prepare "$floor_clear" "cp wpt200k/puntos.wpt out/copia" | grep -E 'Benchmark|Time' || true
+mapfile -t floor_medians < <(tail -n +2 "$results/floor.csv" | cut -d, -f4)
+
 # The window: from the end of the 200 000-point conversion to the first
 # paint of both tables, offscreen; the median of three runs.
 window=""
@@ -116,6 +129,9 @@ echo "Rutas: $(per_point "${median[rte200x500.vialtrex]}" 100000) µs por punto 
   "$(per_point "${median[rte10000x1.vialtrex]}" 10000) µs por punto (10 000 x 1)"
 echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
   "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
+echo "Suelo de E/S de wpt200k (leer, copiar, escribir $(mb $((floor_output / 1024))) MB):" \
+  "$(ms "${floor_medians[1]}") ms = $(ratio "${floor_medians[1]}" "${floor_medians[2]}") x cp;" \
+  "conversión $(ms "${floor_medians[0]}") ms = $(ratio "${floor_medians[0]}" "${floor_medians[2]}") x cp"
 if [[ -n $window ]]; then
   echo "Ventana: tablas de 200 000 puntos dibujadas $window ms después del final de la conversión"
 fi
