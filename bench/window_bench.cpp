@@ -43,6 +43,9 @@ class NotingFileSystem final : public vialtrex::FileSystem {
     return Note(host_.RenameNoReplace(from, to));
   }
   IoResult Remove(const std::string& path) override { return Note(host_.Remove(path)); }
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    host_.NarrowPermissions(path, like);
+  }
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
     return Note(host_.ListNames(folder, names));
   }

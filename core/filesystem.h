@@ -51,6 +51,13 @@ class FileSystem {
   // Fails when `to` exists, leaving it untouched.
   virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
+  // Takes from `path` every permission that `like` lacks, so a copy of a
+  // private file stays private. Best effort: a host or a file system
+  // without such permissions leaves the file as it is.
+  virtual void NarrowPermissions(const std::string& path, const std::string& like) {
+    (void)path;
+    (void)like;
+  }
   // Every entry name of a folder except "." and "..", in no set order.
   virtual IoResult ListNames(const std::string& folder, std::vector<std::string>& names) = 0;
   // With its trailing separator.

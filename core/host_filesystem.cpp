@@ -104,6 +104,14 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    struct stat model {};
+    struct stat current {};
+    if (::stat(like.c_str(), &model) != 0 || ::stat(path.c_str(), &current) != 0) return;
+    const mode_t narrowed = current.st_mode & model.st_mode & 07777;
+    if (narrowed != (current.st_mode & 07777)) ::chmod(path.c_str(), narrowed);
+  }
+
   IoResult Rename(const std::string& from, const std::string& to) override {
     if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno();
     return IoResult::Success();

@@ -88,12 +88,14 @@ constexpr Recognition kWaypointTests[] = {
 };
 
 // Puts the source's bytes into its format's subfolder unless a file of
-// that name is already there: the first copy of a source always stays.
-void CopySource(Workspace& ws, const char* subfolder, const std::string& name) {
+// that name is already there: the first copy of a source always stays. Like
+// a copy made by hand, it is readable by no one who cannot read the source.
+void CopySource(Workspace& ws, const char* subfolder, const std::string& source,
+                const std::string& name) {
   const std::string folder = PrepareSubfolder(ws, subfolder);
   const std::string target = folder + name;
   if (ws.fs.Kind(target) != EntryKind::Missing) return;
-  IoResult result = WriteWhole(ws, target, ws.FileContent, /*replace=*/false);
+  IoResult result = WriteWhole(ws, target, ws.FileContent, /*replace=*/false, source);
   if (!result && ws.fs.Kind(target) == EntryKind::Missing) {
     ws.Report(Failure::Kind::CopySource, target, result.reason);
   }
@@ -131,7 +133,7 @@ OpenResult Open(Workspace& ws, const std::string& path, const Recognition (&test
   result.status = OpenStatus::Unrecognised;
   for (const Recognition& test : tests) {
     if (!test.test(first, second)) continue;
-    CopySource(ws, test.subfolder, copyName);
+    CopySource(ws, test.subfolder, path, copyName);
     test.reader(ws);
     result.status = OpenStatus::Converted;
     result.recognised.push_back(test.format);

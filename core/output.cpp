@@ -81,9 +81,13 @@ IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& te
 }
 
 IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
-                               const std::function<IoResult(OutputStream&)>& fill) {
+                               const std::function<IoResult(OutputStream&)>& fill,
+                               const std::string& permissionsOf = {}) {
   Temporary temporary;
   if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
+  // Before the first byte: whoever may not read the model must not get
+  // the chance to open the file while it is being written.
+  if (!permissionsOf.empty()) ws.fs.NarrowPermissions(temporary.path, permissionsOf);
   IoResult result = fill(*temporary.stream);
   IoResult closed = temporary.stream->Close();
   if (result) result = closed;
@@ -129,9 +133,10 @@ void WriteOutputFile(Workspace& ws, const std::string& path,
 
 }  // namespace
 
-IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace) {
-  return WriteThroughTemporary(ws, path, replace,
-                               [&](OutputStream& out) { return out.Write(bytes); });
+IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
+                    const std::string& permissionsOf) {
+  return WriteThroughTemporary(
+      ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf);
 }
 
 void WriteWaypointOutput(Workspace& ws, std::string_view subfolder,

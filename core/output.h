@@ -86,8 +86,10 @@ std::string PrepareSubfolder(Workspace& ws, std::string_view subfolder);
 
 // Writes `bytes` to `path` through a temporary file in the same folder, so
 // an older file stays whole until the new one is complete. With `replace`
-// false an existing `path` is never touched.
-IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace);
+// false an existing `path` is never touched. The new file is no more open
+// to others than `permissionsOf`, when that is given.
+IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
+                    const std::string& permissionsOf = {});
 
 // One output file from the waypoint table: base name + ".wpt".
 void WriteWaypointOutput(Workspace& ws, std::string_view subfolder,

@@ -56,6 +56,14 @@ class GuardedFileSystem final : public FileSystem {
     return host_.RenameNoReplace(from, to);
   }
 
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    if (!InOutputFolder(path)) {
+      Refuse("cambiar los permisos de", path);
+      return;
+    }
+    host_.NarrowPermissions(path, like);
+  }
+
   IoResult Remove(const std::string& path) override {
     if (!InOutputFolder(path)) return Refuse("borrar", path);
     return host_.Remove(path);

@@ -149,6 +149,28 @@ TEST(Open, TheCopyHoldsEveryByteEvenPastANul) {
   EXPECT_EQ(o.folder.Read("Ozi/n.wpt"), content);
 }
 
+// A private source must not turn readable by others through its copy,
+// which starts as any new file does; nor does the copy open anything up.
+TEST(Open, TheCopyIsNoMoreOpenToOthersThanItsSource) {
+  const std::string content = "OziExplorer Waypoint File Version 1.1\nWGS 84\n";
+  for (const mode_t source : {mode_t{0600}, mode_t{0640}, mode_t{0444}}) {
+    Opened o;
+    const std::string path = o.folder.Write("p.wpt", content);
+    ASSERT_EQ(::chmod(path.c_str(), source), 0);
+    InitTables(o.ws);
+    o.ws.SourceFolder = o.folder.path();
+    o.ws.SourceName = "p.wpt";
+    OpenWaypointFile(o.ws, path);
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat copy {};
+    ASSERT_EQ(::stat((o.folder.path() + "Ozi/p.wpt").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 0777, source & (0666 & ~mask)) << std::oct << source;
+    EXPECT_EQ(o.folder.Read("Ozi/p.wpt"), content);
+  }
+}
+
 TEST(Open, AnUnreadableFileIsReportedWithItsReason) {
   TempFolder folder;
   const std::string path = folder.Write("a.rte", "OziExplorer Route\nWGS 84\n");

@@ -68,6 +68,10 @@ IoResult FailingFileSystem::Rename(const std::string& from, const std::string& t
   return host_.Rename(from, to);
 }
 
+void FailingFileSystem::NarrowPermissions(const std::string& path, const std::string& like) {
+  host_.NarrowPermissions(path, like);
+}
+
 IoResult FailingFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
   if (Fails(Call::RenameNoReplace, to)) return IoResult::Failure(reason_);
   return host_.RenameNoReplace(from, to);

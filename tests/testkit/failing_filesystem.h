@@ -25,6 +25,7 @@ class FailingFileSystem final : public FileSystem {
   IoResult Rename(const std::string& from, const std::string& to) override;
   IoResult RenameNoReplace(const std::string& from, const std::string& to) override;
   IoResult Remove(const std::string& path) override;
+  void NarrowPermissions(const std::string& path, const std::string& like) override;
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override;
   std::string ExecutableFolder() override;
   std::string CurrentFolder() override;
