@@ -107,9 +107,13 @@ class HostFs final : public FileSystem {
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     struct stat model {};
     struct stat current {};
-    if (::stat(like.c_str(), &model) != 0 || ::stat(path.c_str(), &current) != 0) return;
+    if (::stat(like.c_str(), &model) != 0 || ::lstat(path.c_str(), &current) != 0) return;
+    // A link put in the file's place must not pass the change on elsewhere.
+    if (!S_ISREG(current.st_mode)) return;
     const mode_t narrowed = current.st_mode & model.st_mode & 07777;
-    if (narrowed != (current.st_mode & 07777)) ::chmod(path.c_str(), narrowed);
+    if (narrowed != (current.st_mode & 07777)) {
+      ::fchmodat(AT_FDCWD, path.c_str(), narrowed, AT_SYMLINK_NOFOLLOW);
+    }
   }
 
   IoResult Rename(const std::string& from, const std::string& to) override {
