@@ -8,7 +8,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = route waypoint convert
 
-.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench
+.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check
 
 all: build
 
@@ -24,7 +24,11 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	./$(BUILD_DIR)/vialtrex
 
-test: test-unit test-asan test-fuzz
+test: format-check test-unit test-asan test-fuzz
+
+# Every C++ source as clang-format writes it (dry run: fails on a difference).
+format-check:
+	@scripts/check-format.sh
 
 test-unit: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "bench/corpus.h"
-#include "core/opening.h"
+#include "conversion/opening.h"
 #include "core/text.h"
 #include "core/workspace.h"
-#include "formats/formats.h"
+#include "formats/compe_route.h"
+#include "formats/compe_waypoints.h"
+#include "formats/ozi_route.h"
+#include "formats/ozi_waypoints.h"
 
 namespace vialtrex {
 namespace {
@@ -70,22 +73,18 @@ const std::string& CompeRoute() {
   return content;
 }
 
-// A workspace holding `content`'s lines, whose source name has no
-// extension: the writers that each reader runs at its end stop at once.
+// A workspace holding `content`'s lines.
 std::unique_ptr<Workspace> Loaded(const std::string& content) {
   auto ws = std::make_unique<Workspace>(Discarding());
   InitTables(*ws);
-  ws->SourceFolder = "/bench/";
-  ws->SourceName = "sin-extension";
   LoadContent(*ws, content);
   return ws;
 }
 
-// The same after `reader`, with a source name the writers accept.
+// The same after `reader`.
 std::unique_ptr<Workspace> Read(const std::string& content, void (*reader)(Workspace&)) {
   auto ws = Loaded(content);
   reader(*ws);
-  ws->SourceName = "bench.rte";
   return ws;
 }
 
@@ -128,8 +127,8 @@ void ReaderBenchmark(benchmark::State& state, const std::string& content,
                      void (*reader)(Workspace&)) {
   auto ws = Loaded(content);
   for (auto _ : state) {
-    ws->Sgr.Clear();
-    ws->Sgw.Clear();
+    ws->Routes.Clear();
+    ws->Points.Clear();
     reader(*ws);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ws->FileLines.size()));
@@ -157,13 +156,14 @@ void BM_ReadCompeWaypoints(benchmark::State& state) {
 BENCHMARK(BM_ReadCompeWaypoints)->Unit(benchmark::kMillisecond);
 
 void WriterBenchmark(benchmark::State& state, const std::string& content,
-                     void (*reader)(Workspace&), void (*writer)(Workspace&)) {
+                     void (*reader)(Workspace&), Writer writer) {
   auto ws = Read(content, reader);
+  const PathParts source{"/bench/", "bench.rte"};
   for (auto _ : state) {
     ws->WrittenFiles.clear();
-    writer(*ws);
+    writer(*ws, source);
   }
-  state.SetItemsProcessed(state.iterations() * (ws->Sgw.RowCount() - 1));
+  state.SetItemsProcessed(state.iterations() * (ws->Points.RowCount() - 1));
 }
 
 void BM_WriteOziWaypoints(benchmark::State& state) {

@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
   };
   form.CbTodos->setChecked(false);
 
-  PaintWatch routes(form.Sgr->viewport());
+  PaintWatch routes(form.Routes->viewport());
   PaintWatch points(form.Sgw->viewport());
   form.show();
   if (!WaitForPaint(routes, points, clock)) return 1;
@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
   std::printf(
       "filas %d, conversión %.1f ms, orden completa %.1f ms, "
       "del final de la conversión al dibujo de las tablas %.1f ms\n",
-      form.ws.Sgw.RowCount() - 1, ms(converted - start), ms(returned - start),
+      form.ws.Points.RowCount() - 1, ms(converted - start), ms(returned - start),
       ms(painted - converted));
   return 0;
 }

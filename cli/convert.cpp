@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "core/commands.h"
-#include "core/messages.h"
+#include "conversion/commands.h"
+#include "conversion/messages.h"
+#include "core/paths.h"
 
 namespace vialtrex {
 
@@ -131,7 +132,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     const CommandResult result = RunOpenCommand(ws, families[i], path, all, &printer);
     if (result.listedNothing) {
-      err << ws.SourceFolder << ": no hay ficheros " << PatternOf(families[i]) << "\n";
+      err << SplitPath(path).folder << ": no hay ficheros " << PatternOf(families[i]) << "\n";
       failed = true;
     }
     if (const FileOutcome* unreadable = result.Unreadable()) {

@@ -47,8 +47,8 @@ IoResult LineSink::Finish() {
   return status_;
 }
 
-std::string PrepareSubfolder(Workspace& ws, std::string_view subfolder) {
-  std::string folder = ws.SourceFolder;
+std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder) {
+  std::string folder = source.folder;
   folder += subfolder;
   if (ws.fs.Kind(folder) != EntryKind::Folder) {
     if (IoResult made = ws.fs.CreateFolder(folder); !made) {
@@ -99,13 +99,13 @@ IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool repl
   return result;
 }
 
-bool CheckA(const Workspace& ws) { return FourthFromEnd(ws.SourceFolder + ws.SourceName) == "."; }
-bool CheckB(const Workspace& ws) { return FourthFromEnd(ws.SourceName) == "."; }
+bool CheckA(const PathParts& source) { return FourthFromEnd(source.folder + source.name) == "."; }
+bool CheckB(const PathParts& source) { return FourthFromEnd(source.name) == "."; }
 
 // The name without its last four characters; a shorter name leaves nothing.
-std::string BaseName(const Workspace& ws) {
-  const std::size_t size = ws.SourceName.size();
-  return size < 4 ? std::string() : ws.SourceName.substr(0, size - 4);
+std::string BaseName(const PathParts& source) {
+  const std::size_t size = source.name.size();
+  return size < 4 ? std::string() : source.name.substr(0, size - 4);
 }
 
 // A route number is read from the file: it must not lead the name out of
@@ -139,24 +139,24 @@ IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view byt
       ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf);
 }
 
-void WriteWaypointOutput(Workspace& ws, std::string_view subfolder,
+void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
                          const std::function<void(LineSink&)>& lines) {
-  if (ws.Sgw.IsEmpty() || !CheckA(ws)) return;
-  const std::string folder = PrepareSubfolder(ws, subfolder);
-  if (!CheckB(ws)) return;
-  WriteOutputFile(ws, folder + BaseName(ws) + ".wpt", lines);
+  if (ws.Points.IsEmpty() || !CheckA(source)) return;
+  const std::string folder = PrepareSubfolder(ws, source, subfolder);
+  if (!CheckB(source)) return;
+  WriteOutputFile(ws, folder + BaseName(source) + ".wpt", lines);
 }
 
-void WriteRouteOutputs(Workspace& ws, std::string_view subfolder,
+void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
                        const std::function<void(int row, LineSink&)>& lines) {
-  if (ws.Sgr.IsEmpty()) return;
-  const int rows = ws.Sgr.RowCount();
+  if (ws.Routes.IsEmpty()) return;
+  const int rows = ws.Routes.RowCount();
   for (int row = 1; row < rows; ++row) {
-    if (!CheckA(ws)) return;
-    const std::string folder = PrepareSubfolder(ws, subfolder);
-    if (!CheckB(ws)) return;
-    const std::string_view number = Trim(ws.Sgr.Cell(1, row));
-    const std::string path = folder + BaseName(ws) + "_R" + std::string(number) + ".rte";
+    if (!CheckA(source)) return;
+    const std::string folder = PrepareSubfolder(ws, source, subfolder);
+    if (!CheckB(source)) return;
+    const std::string_view number = Trim(ws.Routes.Cell(1, row));
+    const std::string path = folder + BaseName(source) + "_R" + std::string(number) + ".rte";
     if (!IsSafeRouteNumber(number)) {
       ws.Report(Failure::Kind::UnsafeRouteNumber, path, "");
       continue;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/paths.h"
+#include "core/speed/inline_copy.h"
 #include "core/workspace.h"
 
 namespace vialtrex {
@@ -33,7 +35,7 @@ class LineSink {
   // Append as often as needed, then EndLine. Inline, as a writer calls
   // them a dozen times for each of up to hundreds of thousands of lines.
   void Append(std::string_view piece) {
-    CopyBytes(Extend(piece.size()), piece.data(), piece.size());
+    CopySmall(Extend(piece.size()), piece.data(), piece.size());
   }
   void Append(std::size_t count, char c) { std::memset(Extend(count), c, count); }
   // Room for `count` more bytes of the line, for the caller to fill.
@@ -49,30 +51,6 @@ class LineSink {
 
  private:
   void MakeRoom(std::size_t size);
-  // Most pieces are a few bytes long: copied here rather than by a call.
-  static void CopyBytes(char* to, const char* from, std::size_t count) {
-    if (count >= 16) {
-      std::memcpy(to, from, count);
-    } else if (count >= 8) {
-      Move<std::uint64_t>(to, from, count);
-    } else if (count >= 4) {
-      Move<std::uint32_t>(to, from, count);
-    } else if (count > 0) {
-      to[0] = from[0];
-      to[count / 2] = from[count / 2];
-      to[count - 1] = from[count - 1];
-    }
-  }
-  // The first and the last sizeof(Word) bytes, which overlap.
-  template <typename Word>
-  static void Move(char* to, const char* from, std::size_t count) {
-    Word head, tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
-  }
-
   OutputStream& out_;
   std::unique_ptr<char[]> buffer_;
   char* end_;    // of what is waiting in the buffer
@@ -80,9 +58,9 @@ class LineSink {
   IoResult status_;
 };
 
-// SourceFolder followed by the subfolder, created when missing; returned
-// with its trailing separator.
-std::string PrepareSubfolder(Workspace& ws, std::string_view subfolder);
+// The source's folder followed by the subfolder, created when missing;
+// returned with its trailing separator.
+std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder);
 
 // Writes `bytes` to `path` through a temporary file in the same folder, so
 // an older file stays whole until the new one is complete. With `replace`
@@ -91,12 +69,13 @@ std::string PrepareSubfolder(Workspace& ws, std::string_view subfolder);
 IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
                     const std::string& permissionsOf = {});
 
-// One output file from the waypoint table: base name + ".wpt".
-void WriteWaypointOutput(Workspace& ws, std::string_view subfolder,
+// One output file from the point table: the source's base name + ".wpt".
+void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
                          const std::function<void(LineSink&)>& lines);
 
-// One output file per route-table row: base name + "_R" + route number + ".rte".
-void WriteRouteOutputs(Workspace& ws, std::string_view subfolder,
+// One output file per route-table row: the source's base name + "_R" +
+// route number + ".rte".
+void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
                        const std::function<void(int row, LineSink&)>& lines);
 
 }  // namespace vialtrex

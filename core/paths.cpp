@@ -4,7 +4,7 @@
 
 namespace vialtrex {
 
-SplitName SplitPath(std::string_view path) {
+PathParts SplitPath(std::string_view path) {
 #ifdef _WIN32
   const std::size_t cut = path.find_last_of("\\:");
 #else

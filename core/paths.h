@@ -7,10 +7,10 @@ namespace vialtrex {
 
 // The folder of a path up to and including its last separator, and the
 // name after it. A path without a separator is all name.
-struct SplitName {
+struct PathParts {
   std::string folder;
   std::string name;
 };
-SplitName SplitPath(std::string_view path);
+PathParts SplitPath(std::string_view path);
 
 }  // namespace vialtrex

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/large_pages.h"
+#include "core/speed/large_pages.h"
 
 namespace vialtrex {
 

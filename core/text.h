@@ -29,10 +29,6 @@ class LineBuffer {
 // quotes mean nothing: blanks belong to their field.
 void NextField(std::string& line, std::string& field);
 std::string_view NextField(std::string_view& line);
-// The first `count` fields of `line`, as `count` calls of NextField cut
-// them: fields past the line's end are empty. True when every one of them
-// ended at a comma, so that blanks added after the line would change none.
-bool CutFields(std::string_view line, std::string_view* fields, std::size_t count);
 
 // Removes every byte of value 32 or less at both ends (bytes above 127 stay).
 std::string_view Trim(std::string_view text);

@@ -18,15 +18,15 @@ void Workspace::Report(Failure::Kind kind, std::string path, std::string reason)
 }
 
 void InitTables(Workspace& ws) {
-  ws.Sgr.SetCell(1, 0, " Ruta");
-  ws.Sgr.SetCell(2, 0, " Nombre");
-  ws.Sgr.SetCell(3, 0, " Comentario");
-  ws.Sgw.SetCell(1, 0, " Ruta");
-  ws.Sgw.SetCell(2, 0, " Wp");
-  ws.Sgw.SetCell(3, 0, " Nombre");
-  ws.Sgw.SetCell(4, 0, " Latitud");
-  ws.Sgw.SetCell(5, 0, " Longitud");
-  ws.Sgw.SetCell(6, 0, " Comentario");
+  ws.Routes.SetCell(1, 0, " Ruta");
+  ws.Routes.SetCell(2, 0, " Nombre");
+  ws.Routes.SetCell(3, 0, " Comentario");
+  ws.Points.SetCell(1, 0, " Ruta");
+  ws.Points.SetCell(2, 0, " Wp");
+  ws.Points.SetCell(3, 0, " Nombre");
+  ws.Points.SetCell(4, 0, " Latitud");
+  ws.Points.SetCell(5, 0, " Longitud");
+  ws.Points.SetCell(6, 0, " Comentario");
   ws.FileContent.clear();
   ws.FileLines.clear();
 }

@@ -1,6 +1,6 @@
 // Everything one conversion session shares: the two tables, the loaded
-// lines, the current file and the texts of the window's boxes. The window
-// owns one; each test builds a fresh one.
+// lines, the file being converted and the texts read from its head. The
+// window owns one; each test builds a fresh one.
 #pragma once
 
 #include <string>
@@ -28,30 +28,29 @@ struct Failure {
   bool operator==(const Failure&) const = default;
 };
 
-enum class Format { OziRoute, CompeRoute, OziWaypoints, CompeWaypoints };
-
 constexpr int kRouteColumns = 4;
 constexpr int kWaypointColumns = 7;
 
 struct Workspace {
   explicit Workspace(FileSystem& fileSystem = HostFileSystem());
+  // The line views point into the workspace's own content buffer.
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
 
   FileSystem& fs;
 
-  Table Sgr{kRouteColumns};     // routes
-  Table Sgw{kWaypointColumns};  // waypoints and route points
+  Table Routes{kRouteColumns};
+  Table Points{kWaypointColumns};  // waypoints and route points
 
   // The bytes of the file being converted and its lines as views into them.
   std::string FileContent;
   std::vector<std::string_view> FileLines;
 
-  std::string SourceFolder;  // with its trailing separator
-  std::string SourceName;
+  std::string CurrentFile;  // the path being converted, as the command built it
+  std::string VersionText;  // the format's version line, as read
+  std::string DatumText;    // the datum, as read; the writers write it back
 
-  std::string EditFichero;  // the file box
-  std::string EditVersion;  // the version box
-  std::string EditDatum;    // the datum box; the writers read it back
-
+  // The names of the last folder batch and the search that found them.
   std::vector<std::string> FolderFiles;
   std::string SearchPattern;
 

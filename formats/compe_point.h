@@ -1,4 +1,4 @@
-// The point line that CompeGPS route and waypoint files share on reading.
+// What the point lines of CompeGPS route and waypoint files share.
 #pragma once
 
 #include <string_view>
@@ -14,5 +14,9 @@ void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view r
 
 // The degree mark of the CompeGPS formats, one Windows-1252 byte.
 constexpr std::string_view kDegree = "\xBA";
+
+// The date, time and altitude every written point line carries: the
+// tables hold none of them.
+constexpr std::string_view kFixedDateTimeAltitude = "27-MAR-62 00:00:00 0.000000";
 
 }  // namespace vialtrex

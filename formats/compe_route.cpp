@@ -1,12 +1,13 @@
 // CompeGPS route file (.rte): one route per file: a datum line, a "U"
 // line, the route line with the route's name, then a point line and a
 // fixed second line for every point.
+#include "formats/compe_route.h"
+
 #include <string>
 
 #include "core/output.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
-#include "formats/formats.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -27,16 +28,22 @@ void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positiv
 
 }  // namespace
 
+// Unlike the waypoint test, the first line is taken as read: a "G" after
+// a blank is no route file.
+bool IsCompeRoute(std::string_view first, std::string_view second) {
+  return Piece(first, 1, 2) == "G " && Piece(second, 1, 1) == "U";
+}
+
 void ReadCompeRoute(Workspace& ws) {
-  ws.Sgr.SetRowCount(2);
-  ws.Sgw.SetRowCount(2);
+  ws.Routes.SetRowCount(2);
+  ws.Points.SetRowCount(2);
   int next = 1;
 
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
     const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
     if (i == 0) {
-      ws.EditDatum = Piece(line, 4, 197);
+      ws.DatumText = Piece(line, 4, 197);
     } else if (i == 2) {
       // Only this line can name the route; it is never a point line.
       std::string_view name;
@@ -45,34 +52,31 @@ void ReadCompeRoute(Workspace& ws) {
         NextField(rest);
         name = NextField(rest);
       }
-      ws.Sgr.SetCell(1, 1, "0");
-      ws.Sgr.SetCell(2, 1, name);
+      ws.Routes.SetCell(1, 1, "0");
+      ws.Routes.SetCell(2, 1, name);
     } else if (line[0] == 'W') {
       ReadCompePointLine(ws, line, "0", next);
       ++next;
     }
   }
-
-  WriteOziWaypoints(ws);
-  WriteOziRoutes(ws);
-  WriteCompeWaypoints(ws);
 }
 
-void WriteCompeRoutes(Workspace& ws) {
-  const RoutePoints routePoints(ws.Sgw);
-  WriteRouteOutputs(ws, "Compe", [&](int row, LineSink& sink) {
-    sink.Line("G  ", ws.EditDatum);
+void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
+  const RoutePoints routePoints(ws.Points);
+  WriteRouteOutputs(ws, source, "Compe", [&](int row, LineSink& sink) {
+    sink.Line("G  ", ws.DatumText);
     sink.Line(" U   1");
-    sink.Line(" R   16711680 , ", Trim(ws.Sgr.Cell(2, row)), " , 2 , -1");
-    for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
-      const std::string_view name = Trim(ws.Sgw.Cell(3, w));
+    sink.Line(" R   16711680 , ", Trim(ws.Routes.Cell(2, row)), " , 2 , -1");
+    for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
+      const std::string_view name = Trim(ws.Points.Cell(3, w));
       sink.Append(" W  ");
       sink.Append(name);
       if (name.size() < 6) sink.Append(6 - name.size(), ' ');
       sink.Append(" A");
-      AppendCoordinate(sink, ws.Sgw.Cell(4, w), "N", "S");
-      AppendCoordinate(sink, ws.Sgw.Cell(5, w), "E", "W");
-      sink.Append(" 27-MAR-62 00:00:00 0.000000");
+      AppendCoordinate(sink, ws.Points.Cell(4, w), "N", "S");
+      AppendCoordinate(sink, ws.Points.Cell(5, w), "E", "W");
+      sink.Append(1, ' ');
+      sink.Append(kFixedDateTimeAltitude);
       sink.EndLine();
       sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
     }

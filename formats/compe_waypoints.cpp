@@ -1,29 +1,16 @@
 // CompeGPS waypoint file (.wpt): a datum line, a "U" line, then a point
 // line and a fixed second line for every waypoint.
+#include "formats/compe_waypoints.h"
+
 #include <string>
 
 #include "core/output.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
-#include "formats/formats.h"
 
 namespace vialtrex {
 
 namespace {
-
-// The hemisphere letter after the degree mark carries the sign; the text
-// is taken from its start up to the first mark. `value` has room for a
-// sign and a whole line.
-std::string_view TakeCoordinate(std::string_view& rest, char negativeLetter, char* value) {
-  const long mark = static_cast<long>(Position(kDegree, rest));
-  const bool negative = Piece(rest, mark + 1, 1) == std::string_view(&negativeLetter, 1);
-  const std::string_view digits = Trim(Piece(rest, 1, mark - 1));
-  std::size_t size = 0;
-  if (negative) value[size++] = '-';
-  size += digits.copy(value + size, digits.size());
-  rest = Piece(rest, mark + 3, static_cast<long>(rest.size()));
-  return {value, size};
-}
 
 // A cell that begins with a blank never counts as negative: the cell is
 // taken untrimmed. The value gets at least ten characters after its point;
@@ -59,28 +46,13 @@ void AppendName(LineSink& sink, std::string_view name) {
 
 }  // namespace
 
-void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view route, int row) {
-  // The line is at most a line width long, and so is every piece of it.
-  char name[kLineWidth];
-  char latitudeBytes[kLineWidth + 1];
-  char longitudeBytes[kLineWidth + 1];
-
-  const long a = static_cast<long>(Position(" A ", line));
-  const std::string_view rawName = Trim(Piece(line, 4, a - 4)).substr(0, kLineWidth);
-  for (std::size_t i = 0; i < rawName.size(); ++i) name[i] = rawName[i] == '_' ? ' ' : rawName[i];
-  std::string_view rest = Piece(line, a + 3, static_cast<long>(line.size()));
-  const std::string_view latitude = TakeCoordinate(rest, 'S', latitudeBytes);
-  const std::string_view longitude = TakeCoordinate(rest, 'W', longitudeBytes);
-
-  ws.Sgw.GrowFor(row);
-  ws.Sgw.SetCells(
-      1, row,
-      {route, DecimalText(row), std::string_view(name, rawName.size()), latitude, longitude});
+bool IsCompeWaypoints(std::string_view first, std::string_view second) {
+  return Piece(Trim(first), 1, 1) == "G" && Piece(Trim(second), 1, 1) == "U";
 }
 
 void ReadCompeWaypoints(Workspace& ws) {
-  ws.Sgr.SetRowCount(2);
-  ws.Sgw.SetRowCount(2);
+  ws.Routes.SetRowCount(2);
+  ws.Points.SetRowCount(2);
   int next = 1;
 
   LineBuffer buffer;
@@ -89,29 +61,28 @@ void ReadCompeWaypoints(Workspace& ws) {
     if (i == 0) {
       // The datum sits at a fixed place after "G" and two blanks; the
       // padding stays with it.
-      ws.EditDatum = Piece(line, 4, 197);
+      ws.DatumText = Piece(line, 4, 197);
     } else if (i >= 2 && line[0] == 'W') {
       ReadCompePointLine(ws, line, "W", next);
       ++next;
     }
   }
-
-  WriteOziWaypoints(ws);
 }
 
-void WriteCompeWaypoints(Workspace& ws) {
-  WriteWaypointOutput(ws, "Compe", [&](LineSink& sink) {
-    sink.Line("G  ", Trim(ws.EditDatum));
+void WriteCompeWaypoints(Workspace& ws, const PathParts& source) {
+  WriteWaypointOutput(ws, source, "Compe", [&](LineSink& sink) {
+    sink.Line("G  ", Trim(ws.DatumText));
     sink.Line("U  1");
-    const int rows = ws.Sgw.RowCount();
+    const int rows = ws.Points.RowCount();
     for (int row = 1; row < rows; ++row) {
       sink.Append("W  ");
-      AppendName(sink, Trim(ws.Sgw.Cell(3, row)));
+      AppendName(sink, Trim(ws.Points.Cell(3, row)));
       sink.Append(" A ");
-      AppendCoordinate(sink, ws.Sgw.Cell(4, row), "N ", "S ");
-      AppendCoordinate(sink, ws.Sgw.Cell(5, row), "E ", "W ");
-      sink.Append("27-MAR-62 00:00:00 0.000000 ");
-      sink.Append(Trim(ws.Sgw.Cell(6, row)));
+      AppendCoordinate(sink, ws.Points.Cell(4, row), "N ", "S ");
+      AppendCoordinate(sink, ws.Points.Cell(5, row), "E ", "W ");
+      sink.Append(kFixedDateTimeAltitude);
+      sink.Append(1, ' ');
+      sink.Append(Trim(ws.Points.Cell(6, row)));
       sink.EndLine();
       sink.Line("w Navaid-Green,0,0.0,65535,0,0,7,,-1.0");
     }

@@ -1,11 +1,13 @@
 // OziExplorer route file (.rte): four header lines, then route records
 // ("R,...") each followed by the route point records ("W,...") of its route.
+#include "formats/ozi_route.h"
+
 #include <algorithm>
 #include <array>
 
 #include "core/output.h"
+#include "core/speed/field_cutter.h"
 #include "core/text.h"
-#include "formats/formats.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -30,9 +32,13 @@ void WriteRouteRecord(LineSink& sink, int number, bool first) {
 
 }  // namespace
 
+bool IsOziRoute(std::string_view first, std::string_view) {
+  return Contains(first, "OziExplorer Route");
+}
+
 void ReadOziRoute(Workspace& ws) {
-  ws.Sgr.SetRowCount(2);
-  ws.Sgw.SetRowCount(2);
+  ws.Routes.SetRowCount(2);
+  ws.Points.SetRowCount(2);
   int nextRoute = 1;
   int nextPoint = 1;
   bool pending = false;
@@ -45,9 +51,9 @@ void ReadOziRoute(Workspace& ws) {
     const std::string_view raw = ws.FileLines[i].substr(0, kLineWidth);
     const char first = raw.empty() ? ' ' : raw[0];
     if (i == 0) {
-      ws.EditVersion = Trim(buffer.Fix(raw));
+      ws.VersionText = Trim(buffer.Fix(raw));
     } else if (i == 1) {
-      ws.EditDatum = Trim(buffer.Fix(raw));
+      ws.DatumText = Trim(buffer.Fix(raw));
     } else if (i <= 3) {
       continue;
     } else if (first == 'R') {
@@ -62,10 +68,10 @@ void ReadOziRoute(Workspace& ws) {
       pending = true;
     } else if (first == 'W') {
       if (pending) {
-        ws.Sgr.GrowFor(nextRoute);
-        ws.Sgr.SetCell(1, nextRoute, number);
-        ws.Sgr.SetCell(2, nextRoute, name);
-        ws.Sgr.SetCell(3, nextRoute, comment);
+        ws.Routes.GrowFor(nextRoute);
+        ws.Routes.SetCell(1, nextRoute, number);
+        ws.Routes.SetCell(2, nextRoute, name);
+        ws.Routes.SetCell(3, nextRoute, comment);
         ++nextRoute;
         pending = false;
       }
@@ -75,21 +81,18 @@ void ReadOziRoute(Workspace& ws) {
       if (!CutFields(raw, field.data(), field.size())) {
         CutFields(buffer.Fix(raw), field.data(), field.size());
       }
-      ws.Sgw.GrowFor(nextPoint);
-      ws.Sgw.SetCells(1, nextPoint, {field[1], field[2], field[4], field[5], field[6], field[13]});
+      ws.Points.GrowFor(nextPoint);
+      ws.Points.SetCells(1, nextPoint,
+                         {field[1], field[2], field[4], field[5], field[6], field[13]});
       ++nextPoint;
     }
   }
-
-  WriteOziWaypoints(ws);
-  WriteCompeRoutes(ws);
-  WriteCompeWaypoints(ws);
 }
 
-void WriteOziRoutes(Workspace& ws) {
-  const RoutePoints routePoints(ws.Sgw);
-  const std::string datum(Trim(ws.EditDatum));
-  WriteRouteOutputs(ws, "Ozi", [&](int row, LineSink& sink) {
+void WriteOziRoutes(Workspace& ws, const PathParts& source) {
+  const RoutePoints routePoints(ws.Points);
+  const std::string datum(Trim(ws.DatumText));
+  WriteRouteOutputs(ws, source, "Ozi", [&](int row, LineSink& sink) {
     sink.Line("OziExplorer Route File Version 1.0");
     sink.Line(datum);
     sink.Line("Reserved 1");
@@ -99,16 +102,16 @@ void WriteOziRoutes(Workspace& ws) {
     WriteRouteRecord(sink, route, true);
     ++route;
     WriteRouteRecord(sink, route, false);
-    for (const int w : routePoints.Of(Trim(ws.Sgr.Cell(1, row)))) {
+    for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
       const std::string number = RightAligned3(point);
       // The name in exactly 16 characters: cut, or filled up with blanks.
       char name[16];
-      const std::size_t kept = Trim(ws.Sgw.Cell(3, w)).copy(name, sizeof name);
+      const std::size_t kept = Trim(ws.Points.Cell(3, w)).copy(name, sizeof name);
       std::fill(name + kept, name + sizeof name, ' ');
       sink.Line("W,", RightAligned3(route), ",", number, ",", number, ",",
-                std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Sgw.Cell(4, w)), 1, 9),
-                ",  ", Piece(Trim(ws.Sgw.Cell(5, w)), 1, 9),
-                ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Sgw.Cell(6, w)),
+                std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Points.Cell(4, w)), 1, 9),
+                ",  ", Piece(Trim(ws.Points.Cell(5, w)), 1, 9),
+                ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Points.Cell(6, w)),
                 ", 0, 0");
       // A route record holds at most 50 points: the next one opens at once.
       if (++point > kPointsPerRecord) {

@@ -1,24 +1,30 @@
 // OziExplorer waypoint file (.wpt): four header lines, then one
 // comma-separated record per waypoint.
+#include "formats/ozi_waypoints.h"
+
 #include <array>
 
 #include "core/output.h"
+#include "core/speed/field_cutter.h"
 #include "core/text.h"
-#include "formats/formats.h"
 
 namespace vialtrex {
 
+bool IsOziWaypoints(std::string_view first, std::string_view) {
+  return Contains(first, "OziExplorer Waypoint");
+}
+
 void ReadOziWaypoints(Workspace& ws) {
-  ws.Sgr.SetRowCount(2);
-  ws.Sgw.SetRowCount(2);
+  ws.Routes.SetRowCount(2);
+  ws.Points.SetRowCount(2);
   int next = 1;
 
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
     if (i == 0) {
-      ws.EditVersion = Trim(buffer.Fix(ws.FileLines[i]));
+      ws.VersionText = Trim(buffer.Fix(ws.FileLines[i]));
     } else if (i == 1) {
-      ws.EditDatum = Trim(buffer.Fix(ws.FileLines[i]));
+      ws.DatumText = Trim(buffer.Fix(ws.FileLines[i]));
     } else if (i >= 4) {
       // Every line from here on is a record, a blank one too. Fields keep
       // their blanks; the one that ends the line keeps the padding, which
@@ -29,27 +35,25 @@ void ReadOziWaypoints(Workspace& ws) {
       if (!CutFields(ws.FileLines[i].substr(0, kLineWidth), field.data(), field.size())) {
         CutFields(buffer.Fix(ws.FileLines[i]), field.data(), field.size());
       }
-      ws.Sgw.GrowFor(next);
-      ws.Sgw.SetCells(1, next, {"W", field[0], field[1], field[2], field[3], field[10]});
+      ws.Points.GrowFor(next);
+      ws.Points.SetCells(1, next, {"W", field[0], field[1], field[2], field[3], field[10]});
       ++next;
     }
   }
-
-  WriteCompeWaypoints(ws);
 }
 
-void WriteOziWaypoints(Workspace& ws) {
-  WriteWaypointOutput(ws, "Ozi", [&](LineSink& sink) {
+void WriteOziWaypoints(Workspace& ws, const PathParts& source) {
+  WriteWaypointOutput(ws, source, "Ozi", [&](LineSink& sink) {
     sink.Line("OziExplorer Waypoint File Version 1.1");
-    sink.Line(Trim(ws.EditDatum));
+    sink.Line(Trim(ws.DatumText));
     sink.Line("Reserved 2");
     sink.Line("garmin");
-    const int rows = ws.Sgw.RowCount();
+    const int rows = ws.Points.RowCount();
     for (int row = 1; row < rows; ++row) {
       // Numbered by row, not by the table's point numbers.
-      sink.Line(DecimalText(row), ",", Trim(ws.Sgw.Cell(3, row)), ",", ws.Sgw.Cell(4, row), ",",
-                ws.Sgw.Cell(5, row), ",38986.6974105, 0, 0, 3,         0,     65535,",
-                ws.Sgw.Cell(6, row), ", 0, 0,    0,   -777, 6, 0,17,0,10.0,2,,,");
+      sink.Line(DecimalText(row), ",", Trim(ws.Points.Cell(3, row)), ",", ws.Points.Cell(4, row),
+                ",", ws.Points.Cell(5, row), ",38986.6974105, 0, 0, 3,         0,     65535,",
+                ws.Points.Cell(6, row), ", 0, 0,    0,   -777, 6, 0,17,0,10.0,2,,,");
     }
   });
 }

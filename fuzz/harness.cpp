@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/convert.h"
-#include "core/messages.h"
-#include "core/opening.h"
+#include "conversion/messages.h"
+#include "conversion/opening.h"
 #include "core/workspace.h"
 
 namespace vialtrex::fuzz {
@@ -47,12 +47,14 @@ class GuardedFileSystem final : public FileSystem {
   }
 
   IoResult Rename(const std::string& from, const std::string& to) override {
-    if (!InOutputFolder(from) || !InOutputFolder(to)) return Refuse("renombrar", from + " -> " + to);
+    if (!InOutputFolder(from) || !InOutputFolder(to))
+      return Refuse("renombrar", from + " -> " + to);
     return host_.Rename(from, to);
   }
 
   IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (!InOutputFolder(from) || !InOutputFolder(to)) return Refuse("renombrar", from + " -> " + to);
+    if (!InOutputFolder(from) || !InOutputFolder(to))
+      return Refuse("renombrar", from + " -> " + to);
     return host_.RenameNoReplace(from, to);
   }
 
@@ -89,7 +91,8 @@ class GuardedFileSystem final : public FileSystem {
   }
 
   IoResult Refuse(const char* what, const std::string& path) {
-    if (violation_.empty()) violation_ = std::string("intento de ") + what + " fuera de Ozi/Compe: " + path;
+    if (violation_.empty())
+      violation_ = std::string("intento de ") + what + " fuera de Ozi/Compe: " + path;
     return IoResult::Failure("fuera de Ozi/Compe");
   }
 
@@ -103,8 +106,8 @@ class Scratch {
  public:
   Scratch() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/vialtrex-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vialtrex-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
@@ -192,9 +195,8 @@ std::string RunOpen(bool route, std::string_view bytes) {
   GuardedFileSystem fs(root);
   Workspace ws(fs);
   InitTables(ws);
-  ws.SourceFolder = root;
-  ws.SourceName = name;
-  const OpenResult result = route ? OpenRouteFile(ws, root + name) : OpenWaypointFile(ws, root + name);
+  const OpenResult result =
+      route ? OpenRouteFile(ws, root + name) : OpenWaypointFile(ws, root + name);
 
   if (!fs.violation().empty()) return fs.violation();
   if (result.status == OpenStatus::NotAFile || result.status == OpenStatus::Unreadable) {
@@ -208,7 +210,8 @@ std::string RunOpen(bool route, std::string_view bytes) {
   for (const Format format : result.recognised) {
     const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints;
     const std::string copy = root + (ozi ? "Ozi/" : "Compe/") + name;
-    if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end()) continue;
+    if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
+      continue;
     if (ReadFile(copy) != bytes) return "la copia " + copy + " no es igual al original";
   }
   for (const std::string& written : result.written) {
@@ -226,7 +229,8 @@ std::string RunConvertCase(std::string_view bytes) {
     std::size_t cut = bytes.find(kPartSeparator);
     if (i + 1 == std::size(kNames)) cut = std::string_view::npos;
     const std::string_view part = bytes.substr(0, cut);
-    bytes = cut == std::string_view::npos ? std::string_view() : bytes.substr(cut + kPartSeparator.size());
+    bytes = cut == std::string_view::npos ? std::string_view()
+                                          : bytes.substr(cut + kPartSeparator.size());
     WriteFile(root + kNames[i], part);
     inputs[kNames[i]] = std::string(part);
     paths.push_back(root + kNames[i]);

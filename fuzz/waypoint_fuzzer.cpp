@@ -6,8 +6,9 @@
 #include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string problem = vialtrex::fuzz::RunOne(
-      vialtrex::fuzz::Target::Waypoint, std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string problem =
+      vialtrex::fuzz::RunOne(vialtrex::fuzz::Target::Waypoint,
+                             std::string_view(reinterpret_cast<const char*>(data), size));
   if (!problem.empty()) {
     std::fprintf(stderr, "vialtrex: %s\n", problem.c_str());
     std::abort();

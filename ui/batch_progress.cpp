@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProgressDialog>
 
+#include "core/paths.h"
+
 namespace vialtrex::ui {
 
 BatchProgress::BatchProgress(QWidget* window, int delayMs, std::function<void()> show,
@@ -34,7 +36,8 @@ void BatchProgress::BeforeFile(const Workspace& ws, std::size_t index, std::size
     dialog_->setMaximum(static_cast<int>(count));
     dialog_->setValue(static_cast<int>(index));
     dialog_->setLabelText(QStringLiteral("Convirtiendo %1 (%2 de %3)")
-                              .arg(QFile::decodeName(QByteArray::fromStdString(ws.SourceName)))
+                              .arg(QFile::decodeName(QByteArray::fromStdString(
+                                  vialtrex::SplitPath(ws.CurrentFile).name)))
                               .arg(index + 1)
                               .arg(count));
   }

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "core/commands.h"
+#include "conversion/commands.h"
 
 class QProgressDialog;
 class QWidget;

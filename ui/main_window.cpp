@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/messages.h"
+#include "conversion/messages.h"
 #include "ui/batch_progress.h"
 #include "ui/cp1252.h"
 #include "ui/help_window.h"
@@ -152,8 +152,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setAutoFillBackground(true);
   setAcceptDrops(true);
 
-  sgrModel_ = new vialtrex::ui::TableModel(ws.Sgr, this);
-  sgwModel_ = new vialtrex::ui::TableModel(ws.Sgw, this);
+  sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
+  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, this);
 
   const QIcon folder(QStringLiteral(":/pictures/folder.svg"));
   const QIcon question(QStringLiteral(":/pictures/question.svg"));
@@ -269,9 +269,9 @@ void TForm1::Run(const std::vector<Job>& jobs) {
 
 void TForm1::ShowWorkspace() {
   // The file box holds a host path; the other two hold bytes of the file.
-  ShowText(EditFichero, ShownPath(ws.EditFichero));
-  ShowText(EditVersion, vialtrex::ui::DecodeCp1252(ws.EditVersion));
-  ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.EditDatum));
+  ShowText(EditFichero, ShownPath(ws.CurrentFile));
+  ShowText(EditVersion, vialtrex::ui::DecodeCp1252(ws.VersionText));
+  ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.DatumText));
   sgrModel_->Reload();
   sgwModel_->Reload();
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "conversion/commands.h"
 #include "core/workspace.h"
 
 class QCheckBox;

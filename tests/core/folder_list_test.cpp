@@ -23,7 +23,8 @@ TEST(MatchesPattern, IgnoresCaseAndKnowsTheWildcards) {
 
 TEST(ListFolder, ListsOnlyVisibleRegularFilesInByteOrder) {
   TempFolder folder;
-  for (const char* name : {"b.rte", "A.RTE", "a.rte", ".hidden.rte", "c.wpt"}) folder.Write(name, "");
+  for (const char* name : {"b.rte", "A.RTE", "a.rte", ".hidden.rte", "c.wpt"})
+    folder.Write(name, "");
   folder.MakeFolder("dir.rte");
   ASSERT_EQ(::mkfifo((folder.path() + "pipe.rte").c_str(), 0600), 0);
   ASSERT_EQ(::symlink("b.rte", (folder.path() + "link.rte").c_str()), 0);

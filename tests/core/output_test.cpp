@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
-#include "formats/formats.h"
+#include "formats/compe_route.h"
+#include "formats/compe_waypoints.h"
+#include "formats/ozi_route.h"
+#include "formats/ozi_waypoints.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
 
@@ -18,23 +21,22 @@ using testing::TempFolder;
 
 // A workspace whose tables hold routes with the given numbers, one point
 // each, as if a route file had been read from `folder`.
-void FillRoutes(Workspace& ws, const TempFolder& folder, const std::string& sourceName,
-                const std::vector<std::string>& numbers) {
+PathParts FillRoutes(Workspace& ws, const TempFolder& folder, const std::string& sourceName,
+                     const std::vector<std::string>& numbers) {
   InitTables(ws);
-  ws.SourceFolder = folder.path();
-  ws.SourceName = sourceName;
-  ws.EditDatum = "WGS 84";
+  ws.DatumText = "WGS 84";
   int row = 1;
   for (const std::string& number : numbers) {
-    ws.Sgr.GrowFor(row);
-    ws.Sgr.SetCell(1, row, number);
-    ws.Sgw.GrowFor(row);
-    ws.Sgw.SetCell(1, row, number);
-    ws.Sgw.SetCell(3, row, "P" + std::to_string(row));
-    ws.Sgw.SetCell(4, row, "40.5");
-    ws.Sgw.SetCell(5, row, "-3.5");
+    ws.Routes.GrowFor(row);
+    ws.Routes.SetCell(1, row, number);
+    ws.Points.GrowFor(row);
+    ws.Points.SetCell(1, row, number);
+    ws.Points.SetCell(3, row, "P" + std::to_string(row));
+    ws.Points.SetCell(4, row, "40.5");
+    ws.Points.SetCell(5, row, "-3.5");
     ++row;
   }
+  return {folder.path(), sourceName};
 }
 
 std::vector<std::string> Names(const std::string& folder) {
@@ -53,14 +55,18 @@ struct NameCase {
   std::vector<std::string> compeFiles;  // empty: no Compe folder at all
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << c.source << " with routes " << ::testing::PrintToString(c.routes);
+}
+
 class OutputNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputNames, FollowTheSourceNameAndRouteNumbers) {
   TempFolder folder;
   Workspace ws;
-  FillRoutes(ws, folder, GetParam().source, GetParam().routes);
-  WriteCompeRoutes(ws);
-  WriteCompeWaypoints(ws);
+  const PathParts source = FillRoutes(ws, folder, GetParam().source, GetParam().routes);
+  WriteCompeRoutes(ws, source);
+  WriteCompeWaypoints(ws, source);
   EXPECT_EQ(Names(folder.path() + "Compe"), GetParam().compeFiles);
   EXPECT_TRUE(ws.Failures.empty());
 }
@@ -70,17 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{"Ruta1.rte", {"1", "2"}, {"Ruta1.wpt", "Ruta1_R1.rte", "Ruta1_R2.rte"}},
         NameCase{"a.b.rte", {" 7 "}, {"a.b.wpt", "a.b_R7.rte"}},
-        NameCase{".rte", {"1"}, {".wpt", "_R1.rte"}},
-        NameCase{"Ruta.rtex", {"1"}, {}}, NameCase{"Ruta", {"1"}, {}},
-        NameCase{"r.rte", {"1", ""}, {"r.wpt", "r_R.rte", "r_R1.rte"}},
+        NameCase{".rte", {"1"}, {".wpt", "_R1.rte"}}, NameCase{"Ruta.rtex", {"1"}, {}},
+        NameCase{"Ruta", {"1"}, {}}, NameCase{"r.rte", {"1", ""}, {"r.wpt", "r_R.rte", "r_R1.rte"}},
         NameCase{"r.rte", {"", "1"}, {}},  // row 1 without a number: an empty table
         NameCase{"d.rte", {"..", "x y"}, {"d.wpt", "d_R...rte", "d_Rx y.rte"}}));
 
 TEST(Output, RouteNumbersThatLeaveTheFolderWriteNothingAndAreReported) {
   TempFolder folder;
   Workspace ws;
-  FillRoutes(ws, folder, "r.rte", {"1", "../x", "a/b", "\\..\\x", "c\x01" "d", "2"});
-  WriteCompeRoutes(ws);
+  const PathParts source = FillRoutes(ws, folder, "r.rte",
+                                      {"1", "../x", "a/b", "\\..\\x",
+                                       "c\x01"
+                                       "d",
+                                       "2"});
+  WriteCompeRoutes(ws, source);
   EXPECT_EQ(Names(folder.path() + "Compe"), (std::vector<std::string>{"r_R1.rte", "r_R2.rte"}));
   EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Compe"}));
   ASSERT_EQ(ws.Failures.size(), 4u);
@@ -95,8 +104,8 @@ TEST(Output, ReplacesAnOlderFileNeverAppends) {
   folder.MakeFolder("Ozi");
   folder.Write("Ozi/w.wpt", "old content that is longer than the new one\n");
   Workspace ws;
-  FillRoutes(ws, folder, "w.wpt", {"W"});
-  WriteOziWaypoints(ws);
+  const PathParts source = FillRoutes(ws, folder, "w.wpt", {"W"});
+  WriteOziWaypoints(ws, source);
   const std::string written = folder.Read("Ozi/w.wpt");
   EXPECT_EQ(written.rfind("OziExplorer Waypoint File Version 1.1\r\n", 0), 0u);
   EXPECT_EQ(written.find("old content"), std::string::npos);
@@ -106,9 +115,9 @@ TEST(Output, ReplacesAnOlderFileNeverAppends) {
 TEST(Output, AnEmptyTableWritesNothingAndMakesNoFolder) {
   TempFolder folder;
   Workspace ws;
-  FillRoutes(ws, folder, "e.rte", {});
-  WriteOziWaypoints(ws);
-  WriteCompeRoutes(ws);
+  const PathParts source = FillRoutes(ws, folder, "e.rte", {});
+  WriteOziWaypoints(ws, source);
+  WriteCompeRoutes(ws, source);
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{});
 }
 
@@ -119,6 +128,8 @@ struct DiskCase {
   Call call;
 };
 
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.label; }
+
 class FailingDisk : public ::testing::TestWithParam<DiskCase> {};
 
 TEST_P(FailingDisk, KeepsTheOlderOutputWhole) {
@@ -128,8 +139,8 @@ TEST_P(FailingDisk, KeepsTheOlderOutputWhole) {
   folder.Write("Ozi/f.wpt", old);
   FailingFileSystem fs([&](Call call, const std::string&) { return call == GetParam().call; });
   Workspace ws(fs);
-  FillRoutes(ws, folder, "f.wpt", {"W"});
-  WriteOziWaypoints(ws);
+  const PathParts source = FillRoutes(ws, folder, "f.wpt", {"W"});
+  WriteOziWaypoints(ws, source);
   EXPECT_EQ(folder.Read("Ozi/f.wpt"), old);
   EXPECT_EQ(Names(folder.path() + "Ozi"), std::vector<std::string>{"f.wpt"});
   ASSERT_EQ(ws.Failures.size(), 1u);
@@ -151,13 +162,13 @@ TEST(Output, AFolderThatCannotBeMadeIsReportedOnceAndOtherWritersGoOn) {
     return call == Call::CreateFolder && path == folder.path() + "Compe";
   });
   Workspace ws(fs);
-  FillRoutes(ws, folder, "r.rte", {"1", "2", "3"});
-  WriteCompeRoutes(ws);
-  WriteOziWaypoints(ws);
+  const PathParts source = FillRoutes(ws, folder, "r.rte", {"1", "2", "3"});
+  WriteCompeRoutes(ws, source);
+  WriteOziWaypoints(ws, source);
   EXPECT_TRUE(folder.Exists("Ozi/r.wpt"));
   ASSERT_GE(ws.Failures.size(), 1u);
-  EXPECT_EQ(ws.Failures[0], (Failure{Failure::Kind::CreateFolder, folder.path() + "Compe",
-                                     "disco lleno"}));
+  EXPECT_EQ(ws.Failures[0],
+            (Failure{Failure::Kind::CreateFolder, folder.path() + "Compe", "disco lleno"}));
   // one folder failure, then one per route file that could not be written
   EXPECT_EQ(ws.Failures.size(), 4u);
 }

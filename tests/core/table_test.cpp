@@ -10,13 +10,13 @@ namespace {
 TEST(Table, StartsEmptyWithTitles) {
   Workspace ws;
   InitTables(ws);
-  EXPECT_EQ(ws.Sgr.RowCount(), 2);
-  EXPECT_EQ(ws.Sgr.ColCount(), 4);
-  EXPECT_EQ(ws.Sgw.ColCount(), 7);
-  EXPECT_TRUE(ws.Sgr.IsEmpty());
-  EXPECT_TRUE(ws.Sgw.IsEmpty());
-  EXPECT_EQ(ws.Sgw.Cell(4, 0), " Latitud");
-  EXPECT_EQ(ws.Sgw.Cell(0, 0), "");
+  EXPECT_EQ(ws.Routes.RowCount(), 2);
+  EXPECT_EQ(ws.Routes.ColCount(), 4);
+  EXPECT_EQ(ws.Points.ColCount(), 7);
+  EXPECT_TRUE(ws.Routes.IsEmpty());
+  EXPECT_TRUE(ws.Points.IsEmpty());
+  EXPECT_EQ(ws.Points.Cell(4, 0), " Latitud");
+  EXPECT_EQ(ws.Points.Cell(0, 0), "");
 }
 
 TEST(Table, EmptinessLooksAtCellOneOneTrimmedOnly) {
@@ -79,13 +79,13 @@ TEST(Table, TextsSurviveManyFillsAndClears) {
 TEST(Table, ClearKeepsTitlesAndCount) {
   Workspace ws;
   InitTables(ws);
-  ws.Sgw.GrowFor(1);
-  ws.Sgw.GrowFor(2);
-  ws.Sgw.SetCell(1, 2, "W");
-  ws.Sgw.Clear();
-  EXPECT_EQ(ws.Sgw.RowCount(), 3);
-  EXPECT_EQ(ws.Sgw.Cell(1, 2), "");
-  EXPECT_EQ(ws.Sgw.Cell(1, 0), " Ruta");
+  ws.Points.GrowFor(1);
+  ws.Points.GrowFor(2);
+  ws.Points.SetCell(1, 2, "W");
+  ws.Points.Clear();
+  EXPECT_EQ(ws.Points.RowCount(), 3);
+  EXPECT_EQ(ws.Points.Cell(1, 2), "");
+  EXPECT_EQ(ws.Points.Cell(1, 0), " Ruta");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/speed/field_cutter.h"
+
 namespace vialtrex {
 namespace {
 
@@ -20,6 +22,10 @@ struct FieldCase {
   std::vector<std::string> fields;  // successive NextField results
   std::string rest;                 // what is left after them
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << "line " << ::testing::PrintToString(c.line);
+}
 
 class NextFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
@@ -44,17 +50,18 @@ TEST_P(NextFieldTest, CutsFieldsWithoutTrimming) {
   for (const std::string_view field : cut) EXPECT_EQ(field, NextField(view));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, NextFieldTest,
-    ::testing::Values(FieldCase{"A,B", {"A", "B", ""}, ""}, FieldCase{",B", {""}, "B"},
-                      FieldCase{"A,", {"A"}, ""}, FieldCase{",,", {""}, ","},
-                      FieldCase{" A , B", {" A "}, " B"}, FieldCase{"\"a,b\"", {"\"a"}, "b\""},
-                      FieldCase{"", {"", ""}, ""}));
+INSTANTIATE_TEST_SUITE_P(Lines, NextFieldTest,
+                         ::testing::Values(FieldCase{"A,B", {"A", "B", ""}, ""},
+                                           FieldCase{",B", {""}, "B"}, FieldCase{"A,", {"A"}, ""},
+                                           FieldCase{",,", {""}, ","},
+                                           FieldCase{" A , B", {" A "}, " B"},
+                                           FieldCase{"\"a,b\"", {"\"a"}, "b\""},
+                                           FieldCase{"", {"", ""}, ""}));
 
 TEST(LineBuffer, FixesLikeFixWidth) {
   LineBuffer buffer;
-  for (const std::string& text : {std::string(), std::string("ab"), std::string(200, 'x'),
-                                  std::string(201, 'y')}) {
+  for (const std::string& text :
+       {std::string(), std::string("ab"), std::string(200, 'x'), std::string(201, 'y')}) {
     EXPECT_EQ(buffer.Fix(text), FixWidth(text));
   }
 }

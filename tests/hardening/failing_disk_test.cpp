@@ -1,9 +1,8 @@
 // A folder batch over a disk that fails in the ways real disks do. Every
 // output must end up either whole and new or whole and as it was, with no
 // temporary file left, and each failure must reach the user.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -125,9 +124,9 @@ struct Batch {
       }
       const bool wasConverted =
           std::find(converted.begin(), converted.end(), source) != converted.end();
-      EXPECT_EQ(run.out.find(folder.path() + source + ".rte: ruta de OziExplorer") !=
-                    std::string::npos,
-                wasConverted)
+      EXPECT_EQ(
+          run.out.find(folder.path() + source + ".rte: ruta de OziExplorer") != std::string::npos,
+          wasConverted)
           << source << "\n"
           << run.out;
     }
@@ -177,57 +176,76 @@ TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingDiskBatch,
-    ::testing::Values(
-        DiskCase{"subfolder_cannot_be_made",
-                 [](const std::string& f) -> FailingFileSystem::Rule {
-                   return [f](Call call, const std::string& path) {
-                     return call == Call::CreateFolder && path == f + "Compe";
-                   };
-                 },
-                 "Permiso denegado", true, 1, {"a", "b", "c"},
-                 OutputsOfAll({"a", "b", "c"}, "Compe/"),
-                 "No se pudo crear la carpeta «{}Compe»: Permiso denegado"},
-        DiskCase{"rename_fails",
-                 [](const std::string& f) -> FailingFileSystem::Rule {
-                   return [f](Call call, const std::string& path) {
-                     return call == Call::Rename && path.rfind(f + "Compe/b", 0) == 0;
-                   };
-                 },
-                 "Dispositivo ocupado", false, 1, {"a", "b", "c"},
-                 OutputsOfAll({"b"}, "Compe/"), "Dispositivo ocupado"},
-        // Listed, then gone before its turn: passed over like any missing
-        // file, and the batch goes on.
-        DiskCase{"source_vanishes_after_listing",
-                 [](const std::string& f) -> FailingFileSystem::Rule {
-                   auto seen = std::make_shared<int>(0);
-                   return [f, seen](Call call, const std::string& path) {
-                     if (call == Call::Kind && path == f + "b.rte" && ++*seen == 2) {
-                       ::unlink(path.c_str());
-                     }
-                     return false;
-                   };
-                 },
-                 "", false, 0, {"a", "c"}, OutputsOfAll({"b"}),
-                 "{}b.rte: no existe o no es un fichero normal"},
-        // Gone between the check and the read: it cannot be read, which ends
-        // the batch as an unreadable file does.
-        DiskCase{"source_vanishes_before_reading",
-                 [](const std::string& f) -> FailingFileSystem::Rule {
-                   return [f](Call call, const std::string& path) {
-                     if (call == Call::ReadFile && path == f + "b.rte") ::unlink(path.c_str());
-                     return false;
-                   };
-                 },
-                 "", false, 1, {"a"}, OutputsOfAll({"b", "c"}),
-                 "No se pudo leer el fichero «{}b.rte»: "},
-        DiskCase{"source_unreadable_midway",
-                 [](const std::string& f) -> FailingFileSystem::Rule {
-                   return [f](Call call, const std::string& path) {
-                     return call == Call::ReadFile && path == f + "b.rte";
-                   };
-                 },
-                 "Error de entrada/salida", false, 1, {"a"}, OutputsOfAll({"b", "c"}),
-                 "No se pudo leer el fichero «{}b.rte»: Error de entrada/salida"}),
+    ::testing::Values(DiskCase{"subfolder_cannot_be_made",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 return [f](Call call, const std::string& path) {
+                                   return call == Call::CreateFolder && path == f + "Compe";
+                                 };
+                               },
+                               "Permiso denegado",
+                               true,
+                               1,
+                               {"a", "b", "c"},
+                               OutputsOfAll({"a", "b", "c"}, "Compe/"),
+                               "No se pudo crear la carpeta «{}Compe»: Permiso denegado"},
+                      DiskCase{"rename_fails",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 return [f](Call call, const std::string& path) {
+                                   return call == Call::Rename && path.rfind(f + "Compe/b", 0) == 0;
+                                 };
+                               },
+                               "Dispositivo ocupado",
+                               false,
+                               1,
+                               {"a", "b", "c"},
+                               OutputsOfAll({"b"}, "Compe/"),
+                               "Dispositivo ocupado"},
+                      // Listed, then gone before its turn: passed over like any missing
+                      // file, and the batch goes on.
+                      DiskCase{"source_vanishes_after_listing",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 auto seen = std::make_shared<int>(0);
+                                 return [f, seen](Call call, const std::string& path) {
+                                   if (call == Call::Kind && path == f + "b.rte" && ++*seen == 2) {
+                                     ::unlink(path.c_str());
+                                   }
+                                   return false;
+                                 };
+                               },
+                               "",
+                               false,
+                               0,
+                               {"a", "c"},
+                               OutputsOfAll({"b"}),
+                               "{}b.rte: no existe o no es un fichero normal"},
+                      // Gone between the check and the read: it cannot be read, which ends
+                      // the batch as an unreadable file does.
+                      DiskCase{"source_vanishes_before_reading",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 return [f](Call call, const std::string& path) {
+                                   if (call == Call::ReadFile && path == f + "b.rte")
+                                     ::unlink(path.c_str());
+                                   return false;
+                                 };
+                               },
+                               "",
+                               false,
+                               1,
+                               {"a"},
+                               OutputsOfAll({"b", "c"}),
+                               "No se pudo leer el fichero «{}b.rte»: "},
+                      DiskCase{"source_unreadable_midway",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 return [f](Call call, const std::string& path) {
+                                   return call == Call::ReadFile && path == f + "b.rte";
+                                 };
+                               },
+                               "Error de entrada/salida",
+                               false,
+                               1,
+                               {"a"},
+                               OutputsOfAll({"b", "c"}),
+                               "No se pudo leer el fichero «{}b.rte»: Error de entrada/salida"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The disk fills up after `room` blocks have reached it and stays full: the
@@ -238,9 +256,8 @@ TEST(FailingDiskBatch, DiskFillsUpDuringAWrite) {
     SCOPED_TRACE("room for " + std::to_string(room) + " blocks");
     Batch batch(false);
     int writes = 0;
-    FailingFileSystem fs([&](Call call, const std::string&) {
-      return call == Call::Write && ++writes > room;
-    });
+    FailingFileSystem fs(
+        [&](Call call, const std::string&) { return call == Call::Write && ++writes > room; });
     const CliRun run = ConvertFolder(batch.folder, fs);
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("disco lleno"), std::string::npos);

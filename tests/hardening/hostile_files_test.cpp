@@ -1,10 +1,9 @@
 // Inputs built to hurt, converted end to end by the command line: each gets
 // its defined handling or a clear message, and nothing lands outside the
 // Ozi and Compe folders.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
@@ -80,15 +79,17 @@ TEST(HostileFiles, OnlyCommas) {
   EXPECT_NE(lines.err.find("formato no reconocido"), std::string::npos);
 
   // Records of empty fields still make rows: empty names and coordinates.
-  const std::string path = folder.Write("rec.wpt", kOziWaypointHeader + CrLf({",,,,,,,,,,,,,,,,,,", ","}));
+  const std::string path =
+      folder.Write("rec.wpt", kOziWaypointHeader + CrLf({",,,,,,,,,,,,,,,,,,", ","}));
   const CliRun records = Convert({path});
   EXPECT_EQ(records.code, 0) << records.err;
-  EXPECT_EQ(folder.Read("Compe/rec.wpt"),
-            CrLf({"G  WGS 84", "U  1",
-                  "W  ______ A \xBAN \xBA" "E 27-MAR-62 00:00:00 0.000000 ",
-                  "w Navaid-Green,0,0.0,65535,0,0,7,,-1.0",
-                  "W  ______ A \xBAN \xBA" "E 27-MAR-62 00:00:00 0.000000 ",
-                  "w Navaid-Green,0,0.0,65535,0,0,7,,-1.0"}));
+  EXPECT_EQ(folder.Read("Compe/rec.wpt"), CrLf({"G  WGS 84", "U  1",
+                                                "W  ______ A \xBAN \xBA"
+                                                "E 27-MAR-62 00:00:00 0.000000 ",
+                                                "w Navaid-Green,0,0.0,65535,0,0,7,,-1.0",
+                                                "W  ______ A \xBAN \xBA"
+                                                "E 27-MAR-62 00:00:00 0.000000 ",
+                                                "w Navaid-Green,0,0.0,65535,0,0,7,,-1.0"}));
 }
 
 TEST(HostileFiles, NulBytesEndTheContentButTheCopyKeepsThem) {
@@ -105,7 +106,9 @@ TEST(HostileFiles, NulBytesEndTheContentButTheCopyKeepsThem) {
   EXPECT_EQ(folder.Read("Ozi/cut.wpt"), content);
   const std::string compe = folder.Read("Compe/cut.wpt");
   EXPECT_NE(compe.find("W  Antes_ A"), std::string::npos);
-  EXPECT_NE(compe.find("W  Cor___ A \xBAN \xBA" "E"), std::string::npos);  // cut at the NUL
+  EXPECT_NE(compe.find("W  Cor___ A \xBAN \xBA"
+                       "E"),
+            std::string::npos);  // cut at the NUL
   EXPECT_EQ(compe.find("tado"), std::string::npos);
 }
 
@@ -128,9 +131,9 @@ TEST(HostileFiles, EveryByteValue) {
   EXPECT_EQ(folder.Read("Ozi/rec.wpt"), content);
   const std::string compe = folder.Read("Compe/rec.wpt");
   EXPECT_EQ(std::count(compe.begin(), compe.end(), '\n'), 2 + 2 * 3);
-  EXPECT_EQ(Tree(folder.path()), (std::vector<std::string>{"Compe/", "Compe/rec.wpt", "Ozi/",
-                                                           "Ozi/rec.wpt", "all.rte", "all.wpt",
-                                                           "rec.wpt"}));
+  EXPECT_EQ(Tree(folder.path()),
+            (std::vector<std::string>{"Compe/", "Compe/rec.wpt", "Ozi/", "Ozi/rec.wpt", "all.rte",
+                                      "all.wpt", "rec.wpt"}));
 }
 
 // Each byte as a route number: separators are refused and reported, bytes
@@ -191,14 +194,14 @@ TEST(HostileFiles, RouteNumbersThatLeaveTheFolder) {
   }
   const CliRun run = Convert({folder.Write("x.rte", content)});
   EXPECT_EQ(run.code, 1);
-  std::vector<std::string> expected = {"Compe/",        "Compe/x.wpt",    "Compe/x_R...rte",
-                                       "Compe/x_R../",  "Compe/x_R1.rte", "Compe/x_R2.rte",
-                                       "Ozi/",          "Ozi/x.rte",      "Ozi/x.wpt",
-                                       "x.rte"};
+  std::vector<std::string> expected = {
+      "Compe/",         "Compe/x.wpt", "Compe/x_R...rte", "Compe/x_R../", "Compe/x_R1.rte",
+      "Compe/x_R2.rte", "Ozi/",        "Ozi/x.rte",       "Ozi/x.wpt",    "x.rte"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Tree(folder.path()), expected);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() + "Compe/x_R.."));
-  for (const std::string shown : {"Compe/x_R../x.rte»", "Compe/x_Ra/b.rte»", "Compe/x_R\\..\\x.rte»"}) {
+  for (const std::string shown :
+       {"Compe/x_R../x.rte»", "Compe/x_Ra/b.rte»", "Compe/x_R\\..\\x.rte»"}) {
     EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;
   }
   EXPECT_NE(run.err.find("el número de ruta contiene una barra"), std::string::npos);
@@ -206,7 +209,11 @@ TEST(HostileFiles, RouteNumbersThatLeaveTheFolder) {
 
 TEST(HostileFiles, ControlBytesInNamesPassThroughUnchanged) {
   TempFolder folder;
-  const std::string name = "a\x01" "b\x1b" "c\x7f" "d\te";
+  const std::string name =
+      "a\x01"
+      "b\x1b"
+      "c\x7f"
+      "d\te";
   const std::string content = kOziRouteHeader + "R,1,r\r\n" + RoutePoint("1", name);
   const CliRun run = Convert({folder.Write("c.rte", content)});
   EXPECT_EQ(run.code, 0) << run.err;
@@ -250,28 +257,27 @@ TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, NotAFile,
-    ::testing::Values(
-        EntryCase{"fifo", "x.rte",
-                  [](const std::string&, const std::string& path) {
-                    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                  }},
-        EntryCase{"folder", "y.wpt",
-                  [](const std::string&, const std::string& path) {
-                    std::filesystem::create_directory(path);
-                  }},
-        EntryCase{"link_to_itself", "loop.rte",
-                  [](const std::string&, const std::string& path) {
-                    std::filesystem::create_symlink(path, path);
-                  }},
-        EntryCase{"link_loop", "ida.wpt",
-                  [](const std::string& folder, const std::string& path) {
-                    std::filesystem::create_symlink(folder + "vuelta.wpt", path);
-                    std::filesystem::create_symlink(path, folder + "vuelta.wpt");
-                  }},
-        EntryCase{"dangling_link", "nada.rte",
-                  [](const std::string& folder, const std::string& path) {
-                    std::filesystem::create_symlink(folder + "no-such-file", path);
-                  }}),
+    ::testing::Values(EntryCase{"fifo", "x.rte",
+                                [](const std::string&, const std::string& path) {
+                                  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                                }},
+                      EntryCase{"folder", "y.wpt",
+                                [](const std::string&, const std::string& path) {
+                                  std::filesystem::create_directory(path);
+                                }},
+                      EntryCase{"link_to_itself", "loop.rte",
+                                [](const std::string&, const std::string& path) {
+                                  std::filesystem::create_symlink(path, path);
+                                }},
+                      EntryCase{"link_loop", "ida.wpt",
+                                [](const std::string& folder, const std::string& path) {
+                                  std::filesystem::create_symlink(folder + "vuelta.wpt", path);
+                                  std::filesystem::create_symlink(path, folder + "vuelta.wpt");
+                                }},
+                      EntryCase{"dangling_link", "nada.rte",
+                                [](const std::string& folder, const std::string& path) {
+                                  std::filesystem::create_symlink(folder + "no-such-file", path);
+                                }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // An older output that is a link is replaced by a file; what it pointed at

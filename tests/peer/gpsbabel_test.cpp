@@ -158,7 +158,8 @@ Compe ParseCompe(const std::string& bytes) {
     const std::string line = Trimmed(lines[i]);
     if (i == 2 && line.rfind("R ", 0) == 0) {
       const std::size_t first = line.find(',');
-      compe.routeName = Utf8FromCp1252(Trimmed(line.substr(first + 1, line.find(',', first + 1) - first - 1)));
+      compe.routeName =
+          Utf8FromCp1252(Trimmed(line.substr(first + 1, line.find(',', first + 1) - first - 1)));
       continue;
     }
     if (i < 2 || line.rfind("W ", 0) != 0) continue;
@@ -194,7 +195,8 @@ void ExpectSamePoints(const std::vector<Point>& got, const std::vector<Point>& w
 class GpsBabel : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RunProcess({"gpsbabel", "-V"}), 0) << "GPSBabel is missing: run scripts/install-deps.sh";
+    ASSERT_EQ(RunProcess({"gpsbabel", "-V"}), 0)
+        << "GPSBabel is missing: run scripts/install-deps.sh";
   }
   TempFolder folder;
 };
@@ -211,13 +213,14 @@ TEST_F(GpsBabel, ItsOziFilesBecomeCompeFilesWithTheSameNamesAndPlaces) {
   // GPSBabel writes these in Windows-1252, the formats' own code page.
   folder.MakeFolder("r");
   ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", gpxPath, "-o", "ozi", "-F",
-                 folder.path() + "Puntos.wpt"}),
+                        folder.path() + "Puntos.wpt"}),
             0);
   ASSERT_EQ(RunProcess({"gpsbabel", "-r", "-i", "gpx", "-f", gpxPath, "-o", "ozi", "-F",
-                 folder.path() + "r/Rutas.rte"}),
+                        folder.path() + "r/Rutas.rte"}),
             0);
-  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Puntos.wpt", folder.path() + "r/Rutas.rte"}),
-            0);
+  ASSERT_EQ(
+      RunProcess({VIALTREX_CONVERT, folder.path() + "Puntos.wpt", folder.path() + "r/Rutas.rte"}),
+      0);
 
   ExpectSamePoints(ParseCompe(folder.Read("Compe/Puntos.wpt")).points, gpx.waypoints, "Puntos.wpt");
   std::vector<Point> allRoutePoints;
@@ -241,7 +244,7 @@ TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
   const std::string gpxPath = kData + "/peer.gpx";
   const Gpx gpx = ParseGpx(ReadBytes(gpxPath));
   ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", gpxPath, "-o", "ozi,codec=utf-8", "-F",
-                 folder.path() + "Utf8.wpt"}),
+                        folder.path() + "Utf8.wpt"}),
             0);
   ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Utf8.wpt"}), 0);
   const Compe compe = ParseCompe(folder.Read("Compe/Utf8.wpt"));
@@ -257,13 +260,14 @@ TEST_F(GpsBabel, ReadsTheOziFilesVialtrexWrites) {
   ASSERT_GE(route.points.size(), 8u);
   folder.Write("Sierra.rte", ReadBytes(kData + "/Sierra.rte"));
   folder.Write("Refugios.wpt", ReadBytes(kData + "/Refugios.wpt"));
-  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Sierra.rte", folder.path() + "Refugios.wpt"}),
-            0);
+  ASSERT_EQ(
+      RunProcess({VIALTREX_CONVERT, folder.path() + "Sierra.rte", folder.path() + "Refugios.wpt"}),
+      0);
 
   const auto toGpx = [&](const std::string& ozi, bool routes) {
     const std::string out = folder.path() + ozi + ".gpx";
-    std::vector<std::string> args = {"gpsbabel", "-i", "ozi", "-f", folder.path() + ozi,
-                                     "-o", "gpx", "-F", out};
+    std::vector<std::string> args = {"gpsbabel", "-i",  "ozi", "-f", folder.path() + ozi,
+                                     "-o",       "gpx", "-F",  out};
     if (routes) args.insert(args.begin() + 1, "-r");
     EXPECT_EQ(RunProcess(args), 0) << ozi;
     return ParseGpx(ReadBytes(out));

@@ -36,7 +36,9 @@ class FailingStream final : public OutputStream {
 FailingFileSystem::FailingFileSystem(Rule rule, std::string reason)
     : rule_(std::move(rule)), reason_(std::move(reason)), host_(HostFileSystem()) {}
 
-bool FailingFileSystem::Fails(Call call, const std::string& path) const { return rule_(call, path); }
+bool FailingFileSystem::Fails(Call call, const std::string& path) const {
+  return rule_(call, path);
+}
 
 EntryKind FailingFileSystem::Kind(const std::string& path) {
   if (Fails(Call::Kind, path)) return EntryKind::Missing;

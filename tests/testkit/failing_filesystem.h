@@ -9,7 +9,18 @@
 
 namespace vialtrex::testing {
 
-enum class Call { Kind, CreateFolder, ReadFile, CreateNew, Write, Close, Rename, RenameNoReplace, Remove, ListNames };
+enum class Call {
+  Kind,
+  CreateFolder,
+  ReadFile,
+  CreateNew,
+  Write,
+  Close,
+  Rename,
+  RenameNoReplace,
+  Remove,
+  ListNames
+};
 
 class FailingFileSystem final : public FileSystem {
  public:

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/messages.h"
+#include "conversion/messages.h"
 #include "fixtures.h"
 #include "testkit/failing_filesystem.h"
 
@@ -218,11 +218,9 @@ class MainWindowTest : public QObject {
 
     // Cancelled with the box ticked: nothing at all.
     w.form.CbTodos->setChecked(true);
-    w.form.ws.EditFichero = "kept";
-    w.form.ws.SourceFolder = "kept/";
+    w.form.ws.CurrentFile = "kept";
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
-    QCOMPARE(w.form.ws.EditFichero, std::string("kept"));
-    QCOMPARE(w.form.ws.SourceFolder, std::string("kept/"));
+    QCOMPARE(w.form.ws.CurrentFile, std::string("kept"));
     QVERIFY(w.messages.empty());
   }
 

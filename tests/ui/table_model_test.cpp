@@ -38,7 +38,7 @@ class TableModelTest : public QObject {
   void modelFollowsTheTableAcrossResets() {
     vialtrex::Workspace ws;
     vialtrex::InitTables(ws);
-    TableModel model(ws.Sgw);
+    TableModel model(ws.Points);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     QCOMPARE(model.columnCount(), 7);
@@ -48,16 +48,16 @@ class TableModelTest : public QObject {
     QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral(" Comentario"));
     QCOMPARE(model.index(0, 3).data().toString(), QString());
 
-    ws.Sgw.SetRowCount(4);
-    ws.Sgw.SetCell(3, 3,
-                   "Pe\xF1"
-                   "alara");
+    ws.Points.SetRowCount(4);
+    ws.Points.SetCell(3, 3,
+                      "Pe\xF1"
+                      "alara");
     model.Reload();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.index(2, 3).data().toString(), QString::fromUtf8("Peñalara"));
 
     // Hidden rows keep their texts in the table but leave the view.
-    ws.Sgw.SetRowCount(2);
+    ws.Points.SetRowCount(2);
     model.Reload();
     QCOMPARE(model.rowCount(), 1);
 
@@ -72,11 +72,11 @@ class TableModelTest : public QObject {
     vialtrex::InitTables(ws);
     const int rows = 200000;
     for (int row = 1; row <= rows; ++row) {
-      ws.Sgw.GrowFor(row);
-      ws.Sgw.SetCell(1, row, "W");
+      ws.Points.GrowFor(row);
+      ws.Points.SetCell(1, row, "W");
     }
-    ws.Sgw.SetCell(3, rows, "last");
-    TableModel model(ws.Sgw);
+    ws.Points.SetCell(3, rows, "last");
+    TableModel model(ws.Points);
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -1,4 +1,4 @@
-#include "core/opening.h"
+#include "conversion/opening.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +16,10 @@ struct SplitCase {
   std::string content;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+  *out << "content " << ::testing::PrintToString(c.content);
+}
 
 class SplitLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -43,8 +47,6 @@ struct Opened {
 void OpenIn(Opened& o, const std::string& name, const std::string& content, bool route) {
   const std::string path = o.folder.Write(name, content);
   InitTables(o.ws);
-  o.ws.SourceFolder = o.folder.path();
-  o.ws.SourceName = name;
   o.result = route ? OpenRouteFile(o.ws, path) : OpenWaypointFile(o.ws, path);
 }
 
@@ -54,6 +56,8 @@ struct RecognitionCase {
   bool route;
   std::vector<Format> formats;
 };
+
+void PrintTo(const RecognitionCase& c, std::ostream* out) { *out << c.label; }
 
 class RecognitionTest : public ::testing::TestWithParam<RecognitionCase> {};
 
@@ -70,39 +74,45 @@ const std::string kPad(184, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Lines, RecognitionTest,
     ::testing::Values(
-        RecognitionCase{"ozi_route", "OziExplorer Route File Version 1.0\nWGS 84\n", true,
-                        {Format::OziRoute}},
-        RecognitionCase{"ozi_route_as_waypoints", "OziExplorer Route File Version 1.0\nW\n", false,
-                        {}},
+        RecognitionCase{
+            "ozi_route", "OziExplorer Route File Version 1.0\nWGS 84\n", true, {Format::OziRoute}},
+        RecognitionCase{
+            "ozi_route_as_waypoints", "OziExplorer Route File Version 1.0\nW\n", false, {}},
         RecognitionCase{"lower_case", "oziexplorer route\nWGS 84\n", true, {}},
         RecognitionCase{"words_past_200", kPad + "OziExplorer Route\nx\n", true, {}},
-        RecognitionCase{"words_ending_at_200", std::string(183, 'x') + "OziExplorer Route\nx\n",
-                        true, {Format::OziRoute}},
+        RecognitionCase{"words_ending_at_200",
+                        std::string(183, 'x') + "OziExplorer Route\nx\n",
+                        true,
+                        {Format::OziRoute}},
         RecognitionCase{"compe_route", "G  WGS 84\nU  1\n", true, {Format::CompeRoute}},
         RecognitionCase{"compe_route_single_g", "G\n  U\n", true, {Format::CompeRoute}},
         RecognitionCase{"compe_route_blank_before_g", " G  WGS 84\nU  1\n", true, {}},
         RecognitionCase{"compe_route_g_tab", "G\tWGS 84\nU  1\n", true, {}},
         RecognitionCase{"compe_route_blank_u_line", "G  WGS 84\n   \n", true, {}},
-        RecognitionCase{"compe_waypoints_blank_before_g", " G  WGS 84\n U\n", false,
-                        {Format::CompeWaypoints}},
-        RecognitionCase{"compe_route_as_waypoints", "G  WGS 84\nU  1\n", false,
-                        {Format::CompeWaypoints}},
-        RecognitionCase{"ozi_waypoints", "OziExplorer Waypoint File Version 1.1\nWGS 84\n", false,
+        RecognitionCase{
+            "compe_waypoints_blank_before_g", " G  WGS 84\n U\n", false, {Format::CompeWaypoints}},
+        RecognitionCase{
+            "compe_route_as_waypoints", "G  WGS 84\nU  1\n", false, {Format::CompeWaypoints}},
+        RecognitionCase{"ozi_waypoints",
+                        "OziExplorer Waypoint File Version 1.1\nWGS 84\n",
+                        false,
                         {Format::OziWaypoints}},
-        RecognitionCase{"both_route_tests", "G OziExplorer Route\nU\n", true,
+        RecognitionCase{"both_route_tests",
+                        "G OziExplorer Route\nU\n",
+                        true,
                         {Format::OziRoute, Format::CompeRoute}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Open, MissingFilesAndFoldersArePassedOverUntouched) {
   Opened o;
   InitTables(o.ws);
-  o.ws.Sgw.SetCell(1, 1, "W");
+  o.ws.Points.SetCell(1, 1, "W");
   o.folder.MakeFolder("dir.rte");
-  for (const std::string& path : {std::string(), o.folder.path() + "none.rte",
-                                 o.folder.path() + "dir.rte"}) {
+  for (const std::string& path :
+       {std::string(), o.folder.path() + "none.rte", o.folder.path() + "dir.rte"}) {
     EXPECT_EQ(OpenRouteFile(o.ws, path).status, OpenStatus::NotAFile) << path;
   }
-  EXPECT_EQ(o.ws.Sgw.Cell(1, 1), "W");
+  EXPECT_EQ(o.ws.Points.Cell(1, 1), "W");
 }
 
 TEST(Open, AFifoIsNeverReadSoNothingHangs) {
@@ -115,20 +125,20 @@ TEST(Open, AFifoIsNeverReadSoNothingHangs) {
 TEST(Open, OneLineGivesTheWarningAndKeepsTheTables) {
   Opened o;
   InitTables(o.ws);
-  o.ws.Sgw.SetCell(3, 1, "kept");
+  o.ws.Points.SetCell(3, 1, "kept");
   const std::string path = o.folder.Write("a.rte", std::string("OziExplorer Route\0\nx", 20));
   EXPECT_EQ(OpenRouteFile(o.ws, path).status, OpenStatus::TooShort);
-  EXPECT_EQ(o.ws.Sgw.Cell(3, 1), "kept");
+  EXPECT_EQ(o.ws.Points.Cell(3, 1), "kept");
   EXPECT_FALSE(o.folder.Exists("Ozi"));
 }
 
 TEST(Open, UnrecognisedFileClearsTheTablesAndCopiesNothing) {
   Opened o;
   InitTables(o.ws);
-  o.ws.Sgw.SetCell(3, 1, "old");
+  o.ws.Points.SetCell(3, 1, "old");
   OpenIn(o, "a.wpt", "OziExplorer Route File Version 1.0\nWGS 84\n", false);
   EXPECT_EQ(o.result.status, OpenStatus::Unrecognised);
-  EXPECT_EQ(o.ws.Sgw.Cell(3, 1), "");
+  EXPECT_EQ(o.ws.Points.Cell(3, 1), "");
   EXPECT_FALSE(o.folder.Exists("Ozi"));
   EXPECT_FALSE(o.folder.Exists("Compe"));
 }
@@ -158,8 +168,6 @@ TEST(Open, TheCopyIsNoMoreOpenToOthersThanItsSource) {
     const std::string path = o.folder.Write("p.wpt", content);
     ASSERT_EQ(::chmod(path.c_str(), source), 0);
     InitTables(o.ws);
-    o.ws.SourceFolder = o.folder.path();
-    o.ws.SourceName = "p.wpt";
     OpenWaypointFile(o.ws, path);
 
     const mode_t mask = ::umask(0);
@@ -196,8 +204,6 @@ TEST(Open, AFailedCopyIsReportedAndTheConversionGoesOn) {
   });
   Workspace ws(fs);
   InitTables(ws);
-  ws.SourceFolder = folder.path();
-  ws.SourceName = "a.wpt";
   const OpenResult result = OpenWaypointFile(ws, path);
   EXPECT_EQ(result.status, OpenStatus::Converted);
   ASSERT_EQ(ws.Failures.size(), 1u);

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "conversion/messages.h"
 
 namespace vialtrex {
 

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/opening.h"
+#include "conversion/opening.h"
 #include "core/workspace.h"
 
 namespace vialtrex {
-
-enum class Family { Route, Waypoint };
 
 // Told about each file of a command; the window repaints and shows
 // progress here, and may stop a batch after the current file.
@@ -38,8 +36,6 @@ struct CommandResult {
   // The file that could not be read, which ended the command.
   const FileOutcome* Unreadable() const;
 };
-
-const char* PatternOf(Family family);
 
 // `fileName` is the chosen path (empty when the dialog was cancelled).
 // Failures the converter passed over are in ws.Failures afterwards.

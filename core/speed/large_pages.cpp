@@ -1,4 +1,4 @@
-#include "core/large_pages.h"
+#include "core/speed/large_pages.h"
 
 #include <cstdint>
 

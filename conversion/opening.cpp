@@ -1,12 +1,11 @@
-#include "core/opening.h"
+#include "conversion/opening.h"
 
 #include <algorithm>
 
-#include "core/large_pages.h"
 #include "core/output.h"
 #include "core/paths.h"
+#include "core/speed/large_pages.h"
 #include "core/text.h"
-#include "formats/formats.h"
 
 namespace vialtrex {
 
@@ -58,51 +57,23 @@ void LoadContent(Workspace& ws, std::string content) {
 
 namespace {
 
-struct Recognition {
-  Format format;
-  const char* subfolder;
-  bool (*test)(std::string_view first, std::string_view second);
-  void (*reader)(Workspace&);
-};
-
-bool IsOziRoute(std::string_view first, std::string_view) {
-  return Contains(first, "OziExplorer Route");
-}
-bool IsCompeRoute(std::string_view first, std::string_view second) {
-  return Piece(first, 1, 2) == "G " && Piece(second, 1, 1) == "U";
-}
-bool IsOziWaypoints(std::string_view first, std::string_view) {
-  return Contains(first, "OziExplorer Waypoint");
-}
-bool IsCompeWaypoints(std::string_view first, std::string_view second) {
-  return Piece(Trim(first), 1, 1) == "G" && Piece(Trim(second), 1, 1) == "U";
-}
-
-constexpr Recognition kRouteTests[] = {
-    {Format::OziRoute, "Ozi", IsOziRoute, ReadOziRoute},
-    {Format::CompeRoute, "Compe", IsCompeRoute, ReadCompeRoute},
-};
-constexpr Recognition kWaypointTests[] = {
-    {Format::OziWaypoints, "Ozi", IsOziWaypoints, ReadOziWaypoints},
-    {Format::CompeWaypoints, "Compe", IsCompeWaypoints, ReadCompeWaypoints},
-};
-
 // Puts the source's bytes into its format's subfolder unless a file of
 // that name is already there: the first copy of a source always stays. Like
 // a copy made by hand, it is readable by no one who cannot read the source.
-void CopySource(Workspace& ws, const char* subfolder, const std::string& source,
-                const std::string& name) {
-  const std::string folder = PrepareSubfolder(ws, subfolder);
-  const std::string target = folder + name;
+void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
+                const PathParts& source) {
+  const std::string folder = PrepareSubfolder(ws, source, subfolder);
+  const std::string target = folder + source.name;
   if (ws.fs.Kind(target) != EntryKind::Missing) return;
-  IoResult result = WriteWhole(ws, target, ws.FileContent, /*replace=*/false, source);
+  IoResult result = WriteWhole(ws, target, ws.FileContent, /*replace=*/false, path);
   if (!result && ws.fs.Kind(target) == EntryKind::Missing) {
     ws.Report(Failure::Kind::CopySource, target, result.reason);
   }
 }
 
-template <std::size_t N>
-OpenResult Open(Workspace& ws, const std::string& path, const Recognition (&tests)[N]) {
+}  // namespace
+
+OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   OpenResult result;
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
 
@@ -123,34 +94,35 @@ OpenResult Open(Workspace& ws, const std::string& path, const Recognition (&test
     return result;
   }
 
-  const std::string copyName = SplitPath(path).name;
-  ws.Sgr.Clear();
-  ws.Sgw.Clear();
+  const PathParts source = SplitPath(path);
+  ws.Routes.Clear();
+  ws.Points.Clear();
   const std::string first = FixWidth(ws.FileLines[0]);
   const std::string second = FixWidth(Trim(ws.FileLines[1]));
 
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
-  for (const Recognition& test : tests) {
-    if (!test.test(first, second)) continue;
-    CopySource(ws, test.subfolder, path, copyName);
-    test.reader(ws);
+  for (const FormatRow& row : ConversionTable()) {
+    if (row.family != family || !row.recognise(first, second)) continue;
+    CopySource(ws, row.subfolder, path, source);
+    row.read(ws);
+    for (const Writer write : row.writers) {
+      if (write != nullptr) write(ws, source);
+    }
     result.status = OpenStatus::Converted;
-    result.recognised.push_back(test.format);
+    result.recognised.push_back(row.format);
   }
   result.written = std::move(ws.WrittenFiles);
   ws.WrittenFiles.clear();
   return result;
 }
 
-}  // namespace
-
 OpenResult OpenRouteFile(Workspace& ws, const std::string& path) {
-  return Open(ws, path, kRouteTests);
+  return OpenFile(ws, Family::Route, path);
 }
 
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path) {
-  return Open(ws, path, kWaypointTests);
+  return OpenFile(ws, Family::Waypoint, path);
 }
 
 }  // namespace vialtrex

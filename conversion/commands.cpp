@@ -1,4 +1,4 @@
-#include "core/commands.h"
+#include "conversion/commands.h"
 
 #include "core/folder_list.h"
 #include "core/paths.h"
@@ -12,22 +12,16 @@ const FileOutcome* CommandResult::Unreadable() const {
   return nullptr;
 }
 
-const char* PatternOf(Family family) { return family == Family::Route ? "*.rte" : "*.wpt"; }
-
 namespace {
-
-OpenResult OpenOf(Workspace& ws, Family family, const std::string& path) {
-  return family == Family::Route ? OpenRouteFile(ws, path) : OpenWaypointFile(ws, path);
-}
 
 // Returns false when the command must end: the file was unreadable or the
 // observer asked to stop.
-bool HandOver(Workspace& ws, Family family, CommandResult& result, CommandObserver* observer,
-              std::size_t index, std::size_t count) {
-  ws.EditVersion.clear();
+bool HandOver(Workspace& ws, Family family, const std::string& path, CommandResult& result,
+              CommandObserver* observer, std::size_t index, std::size_t count) {
+  ws.CurrentFile = path;
+  ws.VersionText.clear();
   if (observer != nullptr) observer->BeforeFile(ws, index, count);
-  const std::string path = ws.EditFichero;
-  OpenResult opened = OpenOf(ws, family, path);
+  OpenResult opened = OpenFile(ws, family, path);
   const bool unreadable = opened.status == OpenStatus::Unreadable;
   result.files.push_back({path, std::move(opened)});
   if (unreadable) return false;
@@ -44,26 +38,20 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
                              bool wholeFolder, CommandObserver* observer) {
   CommandResult result;
   ws.Failures.clear();
-  SplitName split = SplitPath(fileName);
-  ws.SourceFolder = std::move(split.folder);
-  ws.SourceName = std::move(split.name);
-
   if (!wholeFolder) {
-    ws.EditFichero = fileName;
-    HandOver(ws, family, result, observer, 0, 1);
+    HandOver(ws, family, fileName, result, observer, 0, 1);
     return result;
   }
 
-  if (!ListFolder(ws, ws.SourceFolder, PatternOf(family), ws.FolderFiles)) {
+  const std::string folder = SplitPath(fileName).folder;
+  if (!ListFolder(ws, folder, std::string(PatternOf(family)), ws.FolderFiles)) {
     result.listedNothing = true;
     return result;
   }
   // The list is walked by index over a count taken once.
   const std::size_t count = ws.FolderFiles.size();
   for (std::size_t i = 0; i < count; ++i) {
-    ws.SourceName = ws.FolderFiles[i];
-    ws.EditFichero = ws.SourceFolder + ws.FolderFiles[i];
-    if (!HandOver(ws, family, result, observer, i, count)) break;
+    if (!HandOver(ws, family, folder + ws.FolderFiles[i], result, observer, i, count)) break;
   }
   return result;
 }

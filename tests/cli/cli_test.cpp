@@ -1,12 +1,11 @@
 // The command line, end to end on a temporary folder.
-#include "cli/convert.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
 
+#include "cli/convert.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/opening.h"
+#include "conversion/opening.h"
 #include "core/workspace.h"
 
 namespace vialtrex {

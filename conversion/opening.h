@@ -1,5 +1,6 @@
 // Turns one chosen input file into a conversion: load, recognise, copy the
-// source beside itself, and hand it to the matching reader.
+// source beside itself, read it and write what its row of the conversion
+// table names.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/workspace.h"
+#include "formats/conversion_table.h"
 
 namespace vialtrex {
 
@@ -31,6 +33,9 @@ struct OpenResult {
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
 };
+
+// Opens `path` with the rows of `family`.
+OpenResult OpenFile(Workspace& ws, Family family, const std::string& path);
 
 OpenResult OpenRouteFile(Workspace& ws, const std::string& path);
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path);

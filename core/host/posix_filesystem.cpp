@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "core/filesystem.h"
-#include "core/large_pages.h"
+#include "core/speed/large_pages.h"
 
 namespace vialtrex {
 namespace {
