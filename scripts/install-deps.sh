@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev gpsbabel
+  libgeographiclib-dev geographiclib-tools
 )
 packages+=("$@")
 
