@@ -12,12 +12,15 @@ namespace vialtrex {
 
 namespace {
 
-// A cell that begins with a blank never counts as negative: the cell is
-// taken untrimmed. The value gets at least ten characters after its point;
+// Trimmed first, as the route writer does: OziExplorer's fixed-width
+// records put blanks before the coordinates, and "  -5.2669" must come out
+// as 5.2669...ºW, not as a blank-filled eastern value that other programs
+// place at 0,0. The value gets at least ten characters after its point;
 // one without a point gets one first, so "40" never turns into
 // "4000000000".
 void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positive,
                       const char* negative) {
+  cell = Trim(cell);
   const bool south = !cell.empty() && cell[0] == '-';
   const std::string_view value = south ? cell.substr(1) : cell;
   if (!value.empty()) {

@@ -134,9 +134,7 @@ Span EncodingLine(std::string_view content) {
   return {};
 }
 
-std::string_view UpToNul(std::string_view content) {
-  return content.substr(0, content.find('\0'));
-}
+std::string_view UpToNul(std::string_view content) { return content.substr(0, content.find('\0')); }
 
 }  // namespace
 

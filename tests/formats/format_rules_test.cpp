@@ -197,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Cells, CompeCoordinates,
                                            CoordinateCase{"40", "40.0000000000\xBAN "},
                                            CoordinateCase{"-7", "7.0000000000\xBAS "},
                                            CoordinateCase{"", "\xBAN "},
-                                           CoordinateCase{" -3.5", " -3.5000000000\xBAN "}));
+                                           // Blanks around a cell go before the sign is looked at.
+                                           CoordinateCase{"  -3.5 ", "3.5000000000\xBAS "},
+                                           CoordinateCase{"\t40.25  ", "40.2500000000\xBAN "},
+                                           CoordinateCase{"   ", "\xBAN "}));
 
 TEST(CompeWaypointWriter, NamesGetUnderscores) {
   Fixture f("p.wpt");

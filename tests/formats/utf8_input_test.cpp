@@ -19,13 +19,17 @@ const std::string kDeg8 = "\xC2\xBA", kDeg = "\xBA";
 const std::string kEnye8 = "\xC3\xB1", kEnye = "\xF1";
 
 const Case kCases[] = {
-    {"byte-order mark", "\xEF\xBB\xBFG  WGS 84\r\nU  1\r\nW  Ca" + kEnye8 + "o A 1" + kDeg8 + "N\r\n",
-     true, "G  WGS 84\r\nU  1\r\nW  Ca" + kEnye + "o A 1" + kDeg + "N\r\n", 0},
+    {"byte-order mark",
+     "\xEF\xBB\xBFG  WGS 84\r\nU  1\r\nW  Ca" + kEnye8 + "o A 1" + kDeg8 + "N\r\n", true,
+     "G  WGS 84\r\nU  1\r\nW  Ca" + kEnye + "o A 1" + kDeg + "N\r\n", 0},
     {"B line before G, removed with its line end", "B  UTF-8\r\nG  WGS 84\r\nU  1\r\n", true,
      "G  WGS 84\r\nU  1\r\n", 0},
     {"B line in small letters, blanks before it, LF ends", "  B utf8\nG  WGS 84\nU  1\n", true,
      "G  WGS 84\nU  1\n", 0},
-    {"mark and B line both go", "\xEF\xBB\xBF" "B  UTF-8\nG  x\nU  0\n", true, "G  x\nU  0\n", 0},
+    {"mark and B line both go",
+     "\xEF\xBB\xBF"
+     "B  UTF-8\nG  x\nU  0\n",
+     true, "G  x\nU  0\n", 0},
     {"B line after G names nothing", "G  WGS 84\nB  UTF-8\nU  1\n", false, "", 0},
     {"B line without a G line names nothing", "B  UTF-8\nU  1\n", false, "", 0},
     {"B line naming another encoding", "B  Windows-1252\nG  WGS 84\nU  1\n", false, "", 0},
@@ -43,9 +47,13 @@ const Case kCases[] = {
     {"characters without a form: CJK, emoji, C1 control, inner mark",
      "\xEF\xBB\xBF\xE4\xB8\xAD|\xF0\x9F\x98\x80|\xC2\x81|\xEF\xBB\xBF", true, "?|?|?|?", 4},
     {"broken sequences in a marked file, one ? each",
-     "\xEF\xBB\xBF" "a\xE2\x82z\xF1" "b\xC0\xAF" "c\xED\xA0\x80", true, "a?z?b??c???", 7},
-    {"nothing after a NUL is judged", "G  x\nU  1\n1" + kDeg8 + std::string(1, '\0') + "\xF1",
-     true, "G  x\nU  1\n1" + kDeg, 0},
+     "\xEF\xBB\xBF"
+     "a\xE2\x82z\xF1"
+     "b\xC0\xAF"
+     "c\xED\xA0\x80",
+     true, "a?z?b??c???", 7},
+    {"nothing after a NUL is judged", "G  x\nU  1\n1" + kDeg8 + std::string(1, '\0') + "\xF1", true,
+     "G  x\nU  1\n1" + kDeg, 0},
 };
 
 TEST(Utf8Input, DetectsAndDecodes) {

@@ -32,12 +32,12 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"WGS 84", "19H", "405124", "6386692", ""},        // south, the Andes
-    {"WGS 84", "30T", "440000", "4474000", ""},        // north, Madrid
-    {"WGS 84", "1N", "150000", "100000", ""},          // west of the antimeridian
-    {"WGS 84", "60N", "850000", "100000", ""},         // past it: a western longitude
-    {"WGS 84", "60g", "300000.5", "5200000.25", ""},   // south, small band letter
-    {"WGS 84", "1C", "500000", "1500000", ""},         // far south
+    {"WGS 84", "19H", "405124", "6386692", ""},       // south, the Andes
+    {"WGS 84", "30T", "440000", "4474000", ""},       // north, Madrid
+    {"WGS 84", "1N", "150000", "100000", ""},         // west of the antimeridian
+    {"WGS 84", "60N", "850000", "100000", ""},        // past it: a western longitude
+    {"WGS 84", "60g", "300000.5", "5200000.25", ""},  // south, small band letter
+    {"WGS 84", "1C", "500000", "1500000", ""},        // far south
     {"European 1950", "30S", "720000", "4100000", "6378388 1/297"},
     {"NAD27 CONUS", "13S", "500000", "3900000", "6378206.4 1/294.9786982"},
     {"NAD83", "17T", "630000", "4830000", "6378137 1/298.257222101"},
@@ -62,8 +62,8 @@ TEST(Utm, AgreesWithGeographicLibTools) {
     const char band = static_cast<char>(std::toupper(static_cast<unsigned char>(zone.back())));
     std::string command;
     if (*c.ellipsoid == '\0') {
-      command = "echo '" + std::to_string(number) + (band >= 'N' ? "n " : "s ") + c.easting +
-                " " + c.northing + "' | GeoConvert -p 5";
+      command = "echo '" + std::to_string(number) + (band >= 'N' ? "n " : "s ") + c.easting + " " +
+                c.northing + "' | GeoConvert -p 5";
     } else {
       std::ostringstream input;
       input.precision(12);
@@ -91,8 +91,8 @@ TEST(Utm, DatumNamesAreMatchedLeniently) {
     EXPECT_EQ(same->a, wgs84->a) << name;
     EXPECT_EQ(same->f, wgs84->f) << name;
   }
-  for (const char* name : {"European 1950 (Spain and Portugal)", "NAD27 Alaska", "ord srvy grt britn",
-                           "Pulkovo 1942", "ED50"}) {
+  for (const char* name : {"European 1950 (Spain and Portugal)", "NAD27 Alaska",
+                           "ord srvy grt britn", "Pulkovo 1942", "ED50"}) {
     EXPECT_TRUE(EllipsoidOfDatum(name)) << name;
   }
   // Unknown datums are refused rather than guessed.
@@ -103,12 +103,15 @@ TEST(Utm, DatumNamesAreMatchedLeniently) {
 
 TEST(Utm, RejectsWhatIsNoUtmPosition) {
   const char* kBad[][3] = {
-      {"0N", "500000", "0"},        {"61N", "500000", "0"},     {"19I", "500000", "0"},
-      {"19O", "500000", "0"},       {"19A", "500000", "0"},     {"19Y", "500000", "0"},
-      {"19", "500000", "0"},        {"H19", "500000", "0"},     {"1 9H", "500000", "0"},
-      {"19H", "-5", "0"},           {"19H", "1e5", "0"},        {"19H", "405124,5", "0"},
-      {"19H", "", "6386692"},       {"19H", "405124", "."},     {"19H", "1000000", "0"},
-      {"19H", "405124", "10000001"}, {"A", "405124", "6386692"}, {"W", "405124", "6386692"},
+      {"0N", "500000", "0"},      {"61N", "500000", "0"},
+      {"19I", "500000", "0"},     {"19O", "500000", "0"},
+      {"19A", "500000", "0"},     {"19Y", "500000", "0"},
+      {"19", "500000", "0"},      {"H19", "500000", "0"},
+      {"1 9H", "500000", "0"},    {"19H", "-5", "0"},
+      {"19H", "1e5", "0"},        {"19H", "405124,5", "0"},
+      {"19H", "", "6386692"},     {"19H", "405124", "."},
+      {"19H", "1000000", "0"},    {"19H", "405124", "10000001"},
+      {"A", "405124", "6386692"}, {"W", "405124", "6386692"},
   };
   for (const auto& bad : kBad) {
     EXPECT_FALSE(ParseUtm(bad[0], bad[1], bad[2])) << bad[0] << " " << bad[1] << " " << bad[2];
