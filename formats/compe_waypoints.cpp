@@ -57,6 +57,7 @@ void ReadCompeWaypoints(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
   int next = 1;
+  std::optional<Ellipsoid> grid;
 
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
@@ -64,9 +65,12 @@ void ReadCompeWaypoints(Workspace& ws) {
     if (i == 0) {
       // The datum sits at a fixed place after "G" and two blanks; the
       // padding stays with it.
-      ws.DatumText = Piece(line, 4, 197);
-    } else if (i >= 2 && line[0] == 'W') {
-      ReadCompePointLine(ws, line, "W", next);
+      ws.DatumText = CompeDatum(line);
+    } else if (i == 1) {
+      // "U  0": the points are in UTM on the datum's ellipsoid.
+      if (IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
+    } else if (line[0] == 'W') {
+      ReadCompePointLine(ws, line, "W", next, grid ? &*grid : nullptr);
       ++next;
     }
   }

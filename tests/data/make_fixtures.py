@@ -253,9 +253,9 @@ write("compe_utf8", "expected/Compe/Linea.wpt", compe_waypoints("WGS 84", *linea
 
 linea_wpt = utf8_lines("B  UTF-8", "G  WGS 84", "U  1",
                        "W  Ñandú A 34.6037000000ºS 58.3816000000ºW " + DATE)
-write("compe_utf8", "input/Linea.wpt", linea_wpt)
-write("compe_utf8", "expected/Compe/Linea.wpt", linea_wpt)
-write("compe_utf8", "expected/Ozi/Linea.wpt",
+write("compe_utf8", "input/Nandu.wpt", linea_wpt)
+write("compe_utf8", "expected/Compe/Nandu.wpt", linea_wpt)
+write("compe_utf8", "expected/Ozi/Nandu.wpt",
       ozi_waypoints("WGS 84", ("Ñandú", "-34.6037000000", "-58.3816000000")))
 
 # Neither mark nor "B" line: the two-byte degree mark in an otherwise valid
