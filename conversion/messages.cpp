@@ -33,9 +33,8 @@ std::string DescribeWarning(const Warning& warning) {
              " como «?»";
     case Warning::Kind::UnreadablePoints:
       return Quoted(warning.path) + ": " + count +
-             (one ? " punto sin coordenadas legibles; se ha escrito"
-                  : " puntos sin coordenadas legibles; se han escrito") +
-             " tal como estaban";
+             (one ? " punto sin coordenadas legibles; se ha escrito tal como estaba"
+                  : " puntos sin coordenadas legibles; se han escrito tal como estaban");
     case Warning::Kind::UnsupportedDatum:
       return "No se ha convertido " + Quoted(warning.path) +
              ": sus coordenadas son UTM sobre el datum " + Quoted(warning.detail) +

@@ -37,10 +37,11 @@ bool ReadUtmPointLine(Workspace& ws, std::string_view line, std::string_view rou
     char name[kLineWidth];
     const Degrees degrees = UtmToDegrees(*position, ellipsoid);
     ws.Points.GrowFor(row);
-    ws.Points.SetCells(1, row,
-                       {route, DecimalText(row),
-                        UnderscoresToBlanks(Trim(line.substr(nameBegin, nameEnd - nameBegin)), name),
-                        DegreesText(degrees.latitude), DegreesText(degrees.longitude)});
+    ws.Points.SetCells(
+        1, row,
+        {route, DecimalText(row),
+         UnderscoresToBlanks(Trim(line.substr(nameBegin, nameEnd - nameBegin)), name),
+         DegreesText(degrees.latitude), DegreesText(degrees.longitude)});
     return true;
   }
   return false;
@@ -86,7 +87,8 @@ void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view r
 bool IsUtmLine(std::string_view second) {
   if (second.empty() || second[0] != 'U') return false;
   const std::string_view rest = Trim(second.substr(1));
-  return !rest.empty() && rest[0] == '0' && (rest.size() == 1 || static_cast<unsigned char>(rest[1]) <= 32);
+  return !rest.empty() && rest[0] == '0' &&
+         (rest.size() == 1 || static_cast<unsigned char>(rest[1]) <= 32);
 }
 
 std::string_view CompeDatum(std::string_view line) { return Piece(line, 4, 197); }

@@ -13,8 +13,7 @@ namespace vialtrex {
 bool IsReadableCoordinate(std::string_view cell);
 
 // Counts the point in ws.UnreadablePoints unless both cells are readable.
-inline void CheckCoordinates(Workspace& ws, std::string_view latitude,
-                             std::string_view longitude) {
+inline void CheckCoordinates(Workspace& ws, std::string_view latitude, std::string_view longitude) {
   if (!IsReadableCoordinate(latitude) || !IsReadableCoordinate(longitude)) ++ws.UnreadablePoints;
 }
 

@@ -89,8 +89,6 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 bool NamesUtf8(std::string_view line) {
   std::string lower(line);
   for (char& c : lower) {
@@ -113,25 +111,51 @@ struct Span {
   std::size_t begin = 0, end = 0;
 };
 
-Span EncodingLine(std::string_view content) {
-  Span found;
-  bool seen = false;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = pos;
-    while (end < content.size() && !IsLineEnd(content[end])) ++end;
-    const std::string_view line = TrimBlanks(content.substr(pos, end - pos));
-    std::size_t next = end;
-    if (next < content.size() && content[next] == '\r') ++next;
-    if (next < content.size() && content[next] == '\n') ++next;
-    if (!line.empty() && line.front() == 'G') return seen ? found : Span{};
-    if (!seen && !line.empty() && line.front() == 'B' && NamesUtf8(line)) {
-      found = {pos, next};
-      seen = true;
+// Where the first line whose trimmed text begins with "G" starts, npos
+// when there is none. Found from the "G" bytes rather than line by line:
+// an OziExplorer file has no such line, and its every line would be
+// walked for nothing.
+std::size_t FirstGLine(std::string_view content) {
+  const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  for (std::size_t g = content.find('G'); g != std::string_view::npos;
+       g = content.find('G', g + 1)) {
+    std::size_t start = g;
+    while (start > 0 && static_cast<unsigned char>(content[start - 1]) <= 32 &&
+           !isLineEnd(content[start - 1])) {
+      --start;
     }
+    if (start == 0 || isLineEnd(content[start - 1])) return start;
+  }
+  return std::string_view::npos;
+}
+
+Span EncodingLine(std::string_view content) {
+  const std::size_t g = FirstGLine(content);
+  if (g == std::string_view::npos) return {};
+  // The lines before it, cut as the loading of a file cuts them.
+  const std::string_view head = content.substr(0, g);
+  std::size_t pos = 0;
+  while (pos < head.size()) {
+    std::size_t end = pos;
+    while (end < head.size() && head[end] != '\r' && head[end] != '\n') ++end;
+    std::size_t next = end;
+    if (next < head.size() && head[next] == '\r') ++next;
+    if (next < head.size() && head[next] == '\n') ++next;
+    const std::string_view line = TrimBlanks(head.substr(pos, end - pos));
+    if (!line.empty() && line.front() == 'B' && NamesUtf8(line)) return {pos, next};
     pos = next;
   }
   return {};
+}
+
+// The two-byte degree mark, looked for by its first byte alone, which is
+// rare in Windows-1252 text.
+bool HasUtf8Degree(std::string_view text) {
+  for (std::size_t at = text.find(kUtf8Degree[0]); at != std::string_view::npos;
+       at = text.find(kUtf8Degree[0], at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] == kUtf8Degree[1]) return true;
+  }
+  return false;
 }
 
 std::string_view UpToNul(std::string_view content) { return content.substr(0, content.find('\0')); }
@@ -172,7 +196,7 @@ Utf8Decoding DecodeUtf8Input(std::string_view content, std::string& decoded) {
   const Span line = EncodingLine(text);
   const bool named = line.begin != line.end;
   if (!marked && !named) {
-    if (text.find(kUtf8Degree) == std::string_view::npos || !IsValidUtf8(text)) return result;
+    if (!HasUtf8Degree(text) || !IsValidUtf8(text)) return result;
   }
 
   result.utf8 = true;

@@ -176,6 +176,8 @@ fijo = [
     "                                        , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
     "   3,Papeete       , -17.535000,-149.569600,40652.5000000, 18, 1, 3,         0,     65535,"
     "Puerto                                  , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
+    "   4,Torre Eiffel  ,  48.858300,   2.294500,40652.5000000, 18, 1, 3,         0,     65535,"
+    "                                        , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
 ]
 write("ozi_fixed_width", "input/Fijo.wpt", lines(*fijo))
 write("ozi_fixed_width", "expected/Ozi/Fijo.wpt", lines(*fijo))
@@ -183,7 +185,8 @@ write("ozi_fixed_width", "expected/Compe/Fijo.wpt", lines(
     "G  WGS 84", "U  1",
     "W  Fuente A 40.2511000000ºN 5.2669000000ºW " + DATE + " Manantial", NAVAID,
     "W  Cabo_Sur A 34.3572000000ºS 18.4734000000ºE " + DATE + " ", NAVAID,
-    "W  Papeete A 17.5350000000ºS 149.5696000000ºW " + DATE + " Puerto", NAVAID))
+    "W  Papeete A 17.5350000000ºS 149.5696000000ºW " + DATE + " Puerto", NAVAID,
+    "W  Torre_Eiffel A 48.8583000000ºN 2.2945000000ºE " + DATE + " ", NAVAID))
 
 
 # --- CompeGPS files saved as UTF-8 -------------------------------------------

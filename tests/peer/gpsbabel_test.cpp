@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "testkit/temp_folder.h"
 
@@ -252,6 +253,46 @@ TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
   for (std::size_t i = 0; i < compe.points.size(); ++i) {
     EXPECT_EQ(compe.points[i].name, Utf8FromCp1252(gpx.waypoints[i].name));
   }
+}
+
+// OziExplorer's own layout, fixed-width fields with blanks before the
+// coordinates, through CompeGPS and back with vialtrex-convert: GPSBabel
+// reads the same names and places from the result as from the original.
+TEST_F(GpsBabel, FixedWidthWaypointsComeBackFromCompeUnchanged) {
+  folder.Write("Fijo.wpt",
+               ReadBytes(std::string(VIALTREX_TEST_DATA) + "/ozi_fixed_width/input/Fijo.wpt"));
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Fijo.wpt"}), 0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Compe/Fijo.wpt"}), 0);
+
+  const auto read = [&](const std::string& ozi) {
+    const std::string out = folder.path() + "leido.gpx";
+    EXPECT_EQ(
+        RunProcess({"gpsbabel", "-i", "ozi", "-f", folder.path() + ozi, "-o", "gpx", "-F", out}), 0)
+        << ozi;
+    return ParseGpx(ReadBytes(out)).waypoints;
+  };
+  const std::vector<Point> original = read("Fijo.wpt");
+  ASSERT_EQ(original.size(), 4u);
+  int quadrants = 0;
+  for (const Point& p : original) quadrants |= 1 << ((p.lat < 0) * 2 + (p.lon < 0));
+  ASSERT_EQ(quadrants, 0xF) << "the fixture must cover all four hemispheres";
+  ExpectSamePoints(read("Compe/Ozi/Fijo.wpt"), original, "Compe/Ozi/Fijo.wpt");
+
+  // On the way, the CompeGPS file gives each coordinate as other programs
+  // read it: unsigned digits, the side in the hemisphere letter alone.
+  const std::string compe = folder.Read("Compe/Fijo.wpt");
+  const std::regex point(
+      "W  \\S+ A [0-9]+\\.[0-9]{10}\xBA[NS] [0-9]+\\.[0-9]{10}\xBA[EW] 27-MAR-62 .*");
+  std::size_t points = 0;
+  for (std::size_t start = 0, end; (end = compe.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    const std::string line = compe.substr(start, end - start);
+    if (line.rfind("W ", 0) != 0) continue;
+    EXPECT_TRUE(std::regex_match(line, point)) << line;
+    ++points;
+  }
+  EXPECT_EQ(points, original.size());
+  ExpectSamePoints(ParseCompe(compe).points, original, "Compe/Fijo.wpt");
 }
 
 TEST_F(GpsBabel, ReadsTheOziFilesVialtrexWrites) {
