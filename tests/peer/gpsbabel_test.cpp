@@ -5,10 +5,11 @@
 // not with the converter's readers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "testkit/temp_folder.h"
 
@@ -255,6 +256,26 @@ TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
   }
 }
 
+// "W  name A 40.2511000000ºN 5.2669000000ºW 27-MAR-62 ...": each
+// coordinate digits, a point and ten digits, the side in the letter alone.
+bool IsUnsignedPointLine(const std::string& line) {
+  const std::size_t a = line.find(" A ");
+  if (line.rfind("W  ", 0) != 0 || a == std::string::npos || a <= 3) return false;
+  std::size_t at = a + 3;
+  for (const char* sides : {"NS", "EW"}) {
+    const std::size_t begin = at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == begin || at >= line.size() || line[at] != '.') return false;
+    const std::size_t point = ++at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at - point != 10 || line.compare(at, 1, "\xBA") != 0) return false;
+    if (at + 2 >= line.size() || std::strchr(sides, line[at + 1]) == nullptr) return false;
+    if (line[at + 2] != ' ') return false;
+    at += 3;
+  }
+  return line.compare(at, 10, "27-MAR-62 ") == 0;
+}
+
 // OziExplorer's own layout, fixed-width fields with blanks before the
 // coordinates, through CompeGPS and back with vialtrex-convert: GPSBabel
 // reads the same names and places from the result as from the original.
@@ -281,14 +302,12 @@ TEST_F(GpsBabel, FixedWidthWaypointsComeBackFromCompeUnchanged) {
   // On the way, the CompeGPS file gives each coordinate as other programs
   // read it: unsigned digits, the side in the hemisphere letter alone.
   const std::string compe = folder.Read("Compe/Fijo.wpt");
-  const std::regex point(
-      "W  \\S+ A [0-9]+\\.[0-9]{10}\xBA[NS] [0-9]+\\.[0-9]{10}\xBA[EW] 27-MAR-62 .*");
   std::size_t points = 0;
   for (std::size_t start = 0, end; (end = compe.find("\r\n", start)) != std::string::npos;
        start = end + 2) {
     const std::string line = compe.substr(start, end - start);
     if (line.rfind("W ", 0) != 0) continue;
-    EXPECT_TRUE(std::regex_match(line, point)) << line;
+    EXPECT_TRUE(IsUnsignedPointLine(line)) << line;
     ++points;
   }
   EXPECT_EQ(points, original.size());
