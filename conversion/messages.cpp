@@ -18,6 +18,13 @@ std::string DescribeFailure(const Failure& failure) {
     case Failure::Kind::UnsafeRouteNumber:
       return "No se escribió " + Quoted(failure.path) +
              ": el número de ruta contiene una barra o un carácter de control";
+    case Failure::Kind::SkippedTrackLines:
+      return Quoted(failure.path) + ": se pasaron por alto " + failure.reason +
+             (failure.reason == "1" ? " línea que no es un punto de track válido"
+                                    : " líneas que no son puntos de track válidos");
+    case Failure::Kind::NoTrackPoints:
+      return Quoted(failure.path) +
+             ": no tiene ningún punto de track válido; no se ha escrito ningún track";
   }
   return {};
 }
@@ -57,8 +64,21 @@ std::string DescribeFormat(Format format) {
       return "waypoints de OziExplorer";
     case Format::CompeWaypoints:
       return "waypoints de CompeGPS";
+    case Format::OziTrack:
+      return "track de OziExplorer";
+    case Format::CompeTrack:
+      return "track de CompeGPS";
   }
   return {};
+}
+
+std::string DescribeTrackCounts(const TrackCounts& counts) {
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return count(counts.tracks, "track", "tracks") + ", " +
+         count(counts.segments, "segmento", "segmentos") + ", " +
+         count(counts.points, "punto", "puntos");
 }
 
 }  // namespace vialtrex

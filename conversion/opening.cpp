@@ -77,6 +77,7 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
 OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   OpenResult result;
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
+  ws.CurrentFile = path;
 
   // The previous file's buffer takes this one's bytes: in a batch of
   // hundreds of files, fresh memory for each costs more than reading it.
@@ -108,6 +109,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   const PathParts source = SplitPath(path);
   ws.Routes.Clear();
   ws.Points.Clear();
+  ws.Tracks.clear();
   const std::string first = FixWidth(ws.FileLines[0]);
   const std::string second = FixWidth(Trim(ws.FileLines[1]));
 
@@ -129,6 +131,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     row.read(ws);
     // A file read twice, as both route formats, has its points counted once.
     unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
+    if (row.family == Family::Track) result.tracks += CountTracks(ws.Tracks);
     for (const Writer write : row.writers) {
       if (write != nullptr) write(ws, source);
     }
@@ -154,6 +157,10 @@ OpenResult OpenRouteFile(Workspace& ws, const std::string& path) {
 
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path) {
   return OpenFile(ws, Family::Waypoint, path);
+}
+
+OpenResult OpenTrackFile(Workspace& ws, const std::string& path) {
+  return OpenFile(ws, Family::Track, path);
 }
 
 }  // namespace vialtrex

@@ -33,6 +33,7 @@ struct OpenResult {
   std::string reason;              // for Unreadable
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
+  TrackCounts tracks;  // what the track readers read
 };
 
 // Opens `path` with the rows of `family`.
@@ -40,5 +41,6 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path);
 
 OpenResult OpenRouteFile(Workspace& ws, const std::string& path);
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path);
+OpenResult OpenTrackFile(Workspace& ws, const std::string& path);
 
 }  // namespace vialtrex

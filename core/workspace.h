@@ -9,6 +9,7 @@
 
 #include "core/filesystem.h"
 #include "core/table.h"
+#include "core/track.h"
 
 namespace vialtrex {
 
@@ -20,6 +21,8 @@ struct Failure {
     CopySource,         // the source could not be copied into its subfolder
     WriteOutput,        // an output file could not be written
     UnsafeRouteNumber,  // a route number would have named a file elsewhere
+    SkippedTrackLines,  // lines of a track file that held no usable point
+    NoTrackPoints,      // a track file without a single usable point
   };
   Kind kind;
   std::string path;
@@ -58,6 +61,9 @@ struct Workspace {
 
   Table Routes{kRouteColumns};
   Table Points{kWaypointColumns};  // waypoints and route points
+  // Filled by the track readers instead of the tables; the window shows
+  // their points in the point table's place.
+  std::vector<Track> Tracks;
 
   // The bytes of the file being converted and its lines as views into them.
   std::string FileContent;

@@ -2,8 +2,10 @@
 
 #include "formats/compe_point.h"
 #include "formats/compe_route.h"
+#include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
 #include "formats/ozi_route.h"
+#include "formats/ozi_track.h"
 #include "formats/ozi_waypoints.h"
 
 namespace vialtrex {
@@ -17,6 +19,8 @@ constexpr FormatRow kConversionTable[] = {
   {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints}},
   {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints}},
   {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints}},
+  {Format::OziTrack,       Family::Track,    "Ozi",   IsOziTrack,       nullptr,             ReadOziTrack,       {WriteCompeTracks}},
+  {Format::CompeTrack,     Family::Track,    "Compe", IsCompeTrack,     UnsupportedUtmDatum, ReadCompeTrack,     {WriteOziTracks}},
 };
 // clang-format on
 
@@ -24,6 +28,16 @@ constexpr FormatRow kConversionTable[] = {
 
 std::span<const FormatRow> ConversionTable() { return kConversionTable; }
 
-std::string_view PatternOf(Family family) { return family == Family::Route ? "*.rte" : "*.wpt"; }
+std::string_view PatternOf(Family family) {
+  switch (family) {
+    case Family::Route:
+      return "*.rte";
+    case Family::Waypoint:
+      return "*.wpt";
+    case Family::Track:
+      return "*.plt;*.trk";
+  }
+  return {};
+}
 
 }  // namespace vialtrex

@@ -13,10 +13,10 @@
 
 namespace vialtrex {
 
-enum class Format { OziRoute, CompeRoute, OziWaypoints, CompeWaypoints };
+enum class Format { OziRoute, CompeRoute, OziWaypoints, CompeWaypoints, OziTrack, CompeTrack };
 
 // The open command a format belongs to.
-enum class Family { Route, Waypoint };
+enum class Family { Route, Waypoint, Track };
 
 // Looks at the first line as read and the second one trimmed, both brought
 // to the line width.
@@ -43,7 +43,8 @@ struct FormatRow {
 // test accepts a file is run, one after the other, on the same tables.
 std::span<const FormatRow> ConversionTable();
 
-// The file pattern of a family's open command.
+// The file pattern of a family's open command: "*.plt;*.trk" for tracks,
+// whose two formats keep their own extensions.
 std::string_view PatternOf(Family family);
 
 }  // namespace vialtrex
