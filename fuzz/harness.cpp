@@ -180,23 +180,29 @@ std::string CheckTree(const std::string& root, const std::map<std::string, std::
 }
 
 // On a disk that works, the only failures are route numbers refused on
-// purpose and names the host finds too long.
+// purpose, track lines that hold no point, and names the host finds too
+// long.
 bool HealthyDiskExplains(const Failure& failure) {
-  if (failure.kind == Failure::Kind::UnsafeRouteNumber) return true;
+  if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
+      failure.kind == Failure::Kind::SkippedTrackLines ||
+      failure.kind == Failure::Kind::NoTrackPoints) {
+    return true;
+  }
   return failure.kind == Failure::Kind::WriteOutput &&
          failure.reason == std::strerror(ENAMETOOLONG);
 }
 
-std::string RunOpen(bool route, std::string_view bytes) {
+std::string RunOpen(Family family, std::string_view bytes) {
   const std::string root = TheScratch().FreshCase();
-  const std::string name = route ? "f.rte" : "f.wpt";
+  const std::string name = family == Family::Route      ? "f.rte"
+                           : family == Family::Waypoint ? "f.wpt"
+                                                        : "f.plt";
   WriteFile(root + name, bytes);
 
   GuardedFileSystem fs(root);
   Workspace ws(fs);
   InitTables(ws);
-  const OpenResult result =
-      route ? OpenRouteFile(ws, root + name) : OpenWaypointFile(ws, root + name);
+  const OpenResult result = OpenFile(ws, family, root + name);
 
   if (!fs.violation().empty()) return fs.violation();
   if (result.status == OpenStatus::NotAFile || result.status == OpenStatus::Unreadable) {
@@ -208,7 +214,8 @@ std::string RunOpen(bool route, std::string_view bytes) {
   // A waypoint file that both tests accept has its copies replaced by the
   // outputs of the same names; any other copy must hold the source's bytes.
   for (const Format format : result.recognised) {
-    const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints;
+    const bool ozi =
+        format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
     const std::string copy = root + (ozi ? "Ozi/" : "Compe/") + name;
     if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
       continue;
@@ -222,7 +229,7 @@ std::string RunOpen(bool route, std::string_view bytes) {
 
 std::string RunConvertCase(std::string_view bytes) {
   const std::string root = TheScratch().FreshCase();
-  static const char* const kNames[] = {"a.rte", "b.wpt", "c.RTE", "d.wpt"};
+  static const char* const kNames[] = {"a.rte", "b.wpt", "c.RTE", "d.wpt", "e.plt"};
   std::map<std::string, std::string> inputs;
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
@@ -240,7 +247,7 @@ std::string RunConvertCase(std::string_view bytes) {
   // Every file in one run shares one state, as the window's commands do;
   // the folder batch then converts over the outputs of the first run.
   const std::vector<std::vector<std::string>> runs = {
-      paths, {"--all", root + kNames[0], root + kNames[1]}};
+      paths, {"--all", root + kNames[0], root + kNames[1], root + kNames[4]}};
   for (const std::vector<std::string>& args : runs) {
     std::ostringstream out, err;
     const int code = RunConvert(args, out, err, fs);
@@ -265,10 +272,13 @@ std::string RunOne(Target target, std::string_view bytes) {
   std::string problem;
   switch (target) {
     case Target::Route:
-      problem = RunOpen(true, bytes);
+      problem = RunOpen(Family::Route, bytes);
       break;
     case Target::Waypoint:
-      problem = RunOpen(false, bytes);
+      problem = RunOpen(Family::Waypoint, bytes);
+      break;
+    case Target::Track:
+      problem = RunOpen(Family::Track, bytes);
       break;
     case Target::Convert:
       problem = RunConvertCase(bytes);

@@ -285,8 +285,8 @@ void ExpectSameTrack(const Segments& got, const Segments& want, double eleTolera
     for (std::size_t i = 0; i < want[s].size(); ++i) {
       const TrackPt& g = got[s][i];
       const TrackPt& w = want[s][i];
-      const std::string at = where + " segment " + std::to_string(s + 1) + " point " +
-                             std::to_string(i + 1);
+      const std::string at =
+          where + " segment " + std::to_string(s + 1) + " point " + std::to_string(i + 1);
       EXPECT_NEAR(g.lat, w.lat, 1e-6) << at;
       EXPECT_NEAR(g.lon, w.lon, 1e-6) << at;
       ASSERT_EQ(g.ele.has_value(), w.ele.has_value()) << at;
