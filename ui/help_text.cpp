@@ -57,8 +57,28 @@ constexpr const char* kLines[] = {
     "  ## Generará tantos ficheros de ruta para CompeGps como contenga el fichero",
     "",
     "Igual procedimiento para los ficheros de WayPoint",
+    "",
+    " Tracks",
+    " -----------",
+    "  Con el botón Track leemos un track de Ozi (.plt) o de CompeGps (.trk)",
+    "",
+    "      C:\\Rutas\\Paseo.plt",
+    "",
+    "  Mostrará sus puntos en la tabla de Way Point (número de track, número de",
+    "  punto, latitud, longitud y, en Comentario, la fecha y la hora UTC) y",
+    "  generará automáticamente",
+    "",
+    "     C:\\Rutas\\Ozi\\Paseo.plt",
+    "     C:\\Rutas\\Compe\\Paseo.trk",
+    "",
+    "  Un track .trk de CompeGps da, igual, C:\\Rutas\\Compe\\Paseo.trk y",
+    "  C:\\Rutas\\Ozi\\Paseo.plt. Pasan todos los puntos con todas sus cifras, los",
+    "  segmentos, la altitud (pies en el .plt, metros en el .trk), la fecha y la",
+    "  hora, y el nombre y el color del track. La línea de estado dice cuántos",
+    "  tracks, segmentos y puntos se han convertido",
 };
-static_assert(std::size(kLines) == 48);
+// The first 48 lines are the help text as it always was; the tracks came later.
+static_assert(std::size(kLines) == 67);
 
 }  // namespace
 

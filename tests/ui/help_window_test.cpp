@@ -54,13 +54,14 @@ class HelpWindowTest : public QObject {
     QCOMPARE(help.BtnSalir->objectName(), QStringLiteral("BtnSalir"));
 
     const QStringList lines = help.Memo1->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 48);
+    QCOMPARE(lines.size(), 67);
     QCOMPARE(lines[0], QStringLiteral("Vialtrex"));
     QCOMPARE(lines[2],
              QString::fromUtf8(
                  "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de "));
     QCOMPARE(lines[19], QStringLiteral("      C:\\Rutas\\Ruta1.rte"));
     QCOMPARE(lines[47], QStringLiteral("Igual procedimiento para los ficheros de WayPoint"));
+    QCOMPARE(lines[60], QStringLiteral("     C:\\Rutas\\Compe\\Paseo.trk"));
 
     QVERIFY(QFontInfo(help.Memo1->font()).fixedPitch());
     QVERIFY(!help.Memo1->isReadOnly());
