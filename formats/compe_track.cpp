@@ -136,13 +136,13 @@ void ReadCompeTrack(Workspace& ws) {
   Track& track = ws.Tracks.emplace_back();
   track.altitudeUnit = Track::AltitudeUnit::Metres;
   track.points.reserve(ws.FileLines.size());
-  track.text.reserve(ws.FileLines.size() * 24);
+  track.text.reserve(TrackTextRoom(ws));
 
   std::size_t skipped = 0;
   bool named = false;
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    const std::string_view line = Trim(ws.FileLines[i].substr(0, kLineWidth));
+    const std::string_view line = Trim(ws.FileLines[i]).substr(0, kLineWidth);
     if (i == 0) {
       // As in the other CompeGPS readers: the datum at a fixed place after
       // "G" and two blanks.

@@ -127,9 +127,8 @@ void ReadOziTrack(Workspace& ws) {
   ws.Tracks.clear();
   Track& track = ws.Tracks.emplace_back();
   track.altitudeUnit = Track::AltitudeUnit::Feet;
-  // About twenty bytes of text a point: one growth of the store at most.
   track.points.reserve(ws.FileLines.size());
-  track.text.reserve(ws.FileLines.size() * 24);
+  track.text.reserve(TrackTextRoom(ws));
 
   std::size_t skipped = 0;
   LineBuffer buffer;

@@ -1,5 +1,7 @@
 #include "formats/track_values.h"
 
+#include <algorithm>
+
 namespace vialtrex {
 
 namespace {
@@ -54,6 +56,10 @@ std::string DecimalString(bool negative, std::uint64_t mantissa, int scale) {
 }
 
 }  // namespace
+
+std::size_t TrackTextRoom(const Workspace& ws) {
+  return std::min(ws.FileLines.size() * 24, ws.FileContent.size());
+}
 
 bool IsDecimal(std::string_view text) {
   std::size_t i = 0;

@@ -11,6 +11,11 @@
 
 namespace vialtrex {
 
+// Room to reserve for the texts of a track file's points: some twenty bytes
+// a line, never more than the file itself, so that a real track's store
+// grows once at most and a file of empty lines reserves nothing much.
+std::size_t TrackTextRoom(const Workspace& ws);
+
 // A plain decimal number: an optional sign, digits, an optional point and
 // more digits, at least one digit in all. Nothing else, not even blanks.
 bool IsDecimal(std::string_view text);
