@@ -75,11 +75,12 @@ measure compe100k compe100k compe100k/ruta.rte compe100k/ruta.rte \
   "gpsbabel -r -i ozi -f compe100k-ozi/ruta.rte -o ozi -F out/gpsbabel.out"
 measure lote_unico lote_unico lote_unico/lote.wpt lote_unico/lote.wpt ""
 # Tracks: GPSBabel converts the same OziExplorer track to an OziExplorer
-# track; Vialtrex writes a CompeGPS one.
+# track (all segments in one file, as Vialtrex writes them); Vialtrex
+# writes a CompeGPS one.
 measure plt1m plt1m plt1m/track.plt plt1m/track.plt \
-  "gpsbabel -t -i ozi -f plt1m/track.plt -o ozi -F out/gpsbabel.out"
+  "gpsbabel -t -i ozi -f plt1m/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
 measure plt100k plt100k plt100k/track.plt plt100k/track.plt \
-  "gpsbabel -t -i ozi -f plt100k/track.plt -o ozi -F out/gpsbabel.out"
+  "gpsbabel -t -i ozi -f plt100k/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
 # The batch next to one file holding the same points; cp copies that file.
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
