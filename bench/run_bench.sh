@@ -50,11 +50,13 @@ measure() {
   local labels=(vialtrex)
   [[ -n $babel ]] && labels+=(gpsbabel)
   labels+=(cp)
+  # The median counted from the end of the row: a command may hold commas
+  # (GPSBabel's "ozi,pack=1"), which the CSV keeps inside quotes.
   local i=0
-  while IFS=, read -r _ _ _ med _; do
+  while read -r med; do
     median[$name.${labels[$i]}]=$med
     i=$((i + 1))
-  done < <(tail -n +2 "$results/$name.csv")
+  done < <(tail -n +2 "$results/$name.csv" | awk -F, '{ print $(NF - 4) }')
 
   $clear
   /usr/bin/time -f '%M' -o "$results/$name.peak" $convert $args >/dev/null 2>&1 || true
