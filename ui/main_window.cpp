@@ -48,6 +48,11 @@ const char* const kWaypointHint =
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
     "Creará en el subdirectorio del otro programa el fichero .wpt con el mismo nombre listo "
     "para usar en la PDA";
+const char* const kTrackHint =
+    "Seleccionar el fichero de track .plt o .trk\n"
+    "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
+    "Creará en el subdirectorio del otro programa el track (.trk o .plt) con el mismo nombre "
+    "listo para usar en la PDA";
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -153,7 +158,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setAcceptDrops(true);
 
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
-  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, this);
+  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
 
   const QIcon folder(QStringLiteral(":/pictures/folder.svg"));
   const QIcon question(QStringLiteral(":/pictures/question.svg"));
@@ -179,15 +184,17 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   CbTodos->setGeometry(256, 8, 177, 17);
   WidenToText(CbTodos, BtnAyuda->x() - 4 - CbTodos->x());
   CbTodos->setChecked(true);
+  BtnTrack = MakeButton(this, "BtnTrack", "Track", folder, {16, 16}, {545, 4, 80, 25}, kTrackHint);
 
   QWidget* const tabOrder[] = {BtnRuta,  Sgw, EditVersion, EditDatum, EditFichero,
-                               BtnFicWp, Sgr, BtnAyuda,    CbTodos};
+                               BtnFicWp, Sgr, BtnAyuda,    CbTodos,   BtnTrack};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
   connect(BtnRuta, &QPushButton::clicked, this, &TForm1::BtnRutaClick);
   connect(BtnFicWp, &QPushButton::clicked, this, &TForm1::BtnFicWpClick);
   connect(BtnAyuda, &QPushButton::clicked, this, &TForm1::BtnAyudaClick);
+  connect(BtnTrack, &QPushButton::clicked, this, &TForm1::BtnTrackClick);
 
   ChooseFile = [this](const QString& filter) { return OpenDialog1->Execute(filter); };
   ShowMessage = [this](QMessageBox::Icon icon, const QString& text, const QString& details) {
@@ -225,6 +232,10 @@ void TForm1::BtnFicWpClick() {
   OpenCommand(Family::Waypoint, QStringLiteral("Ficheros de Waypoint (*.wpt)"));
 }
 
+void TForm1::BtnTrackClick() {
+  OpenCommand(Family::Track, QStringLiteral("Ficheros de Track (*.plt *.trk)"));
+}
+
 void TForm1::BtnAyudaClick() { FmHelp->ShowAt(frameGeometry().topLeft() + QPoint(25, 60)); }
 
 void TForm1::OpenCommand(Family family, const QString& filter) {
@@ -242,6 +253,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   busy_ = true;
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
+  BtnTrack->setEnabled(false);
 
   std::vector<vialtrex::Failure> failures;
   std::vector<vialtrex::Warning> warnings;
@@ -263,7 +275,8 @@ void TForm1::Run(const std::vector<Job>& jobs) {
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
-  if (focused == BtnRuta || focused == BtnFicWp) focused->setFocus();
+  BtnTrack->setEnabled(true);
+  if (focused == BtnRuta || focused == BtnFicWp || focused == BtnTrack) focused->setFocus();
   busy_ = false;
   ReportAfterCommand(unreadable ? &*unreadable : nullptr, failures, warnings);
   if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);
@@ -316,10 +329,18 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       const std::string folder = path + vialtrex::kSeparator;
       jobs.push_back({Family::Route, folder, true});
       jobs.push_back({Family::Waypoint, folder, true});
-    } else if (info.suffix().compare(QLatin1String("rte"), Qt::CaseInsensitive) == 0) {
+      jobs.push_back({Family::Track, folder, true});
+      continue;
+    }
+    const auto is = [&](const char* suffix) {
+      return info.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    };
+    if (is("rte")) {
       jobs.push_back({Family::Route, path, false});
-    } else if (info.suffix().compare(QLatin1String("wpt"), Qt::CaseInsensitive) == 0) {
+    } else if (is("wpt")) {
       jobs.push_back({Family::Waypoint, path, false});
+    } else if (is("plt") || is("trk")) {
+      jobs.push_back({Family::Track, path, false});
     }
   }
   return jobs;

@@ -50,11 +50,15 @@ class TForm1 : public QWidget {
   QTableView* Sgr;
   QPushButton* BtnAyuda;
   QCheckBox* CbTodos;
+  // Tracks (.plt, .trk): to the right of the help button, the one place of
+  // the top row left free.
+  QPushButton* BtnTrack;
 
   void BtnRutaClick();
   void FormCreate();
   void BtnFicWpClick();
   void BtnAyudaClick();
+  void BtnTrackClick();
 
   // Created hidden with the main window; shown by the help button.
   TFmHelp* FmHelp;
@@ -82,10 +86,10 @@ class TForm1 : public QWidget {
     bool wholeFolder;
   };
 
-  // Each dropped .rte or .wpt file is converted on its own, as its command
-  // does with the box unticked; each dropped folder whole, its route files
-  // and then its waypoint files, as both commands do with the box ticked.
-  // Anything else is passed over.
+  // Each dropped .rte, .wpt, .plt or .trk file is converted on its own, as
+  // its command does with the box unticked; each dropped folder whole, its
+  // route files, then its waypoint files, then its tracks, as the commands
+  // do with the box ticked. Anything else is passed over.
   std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
   void OpenCommand(vialtrex::Family family, const QString& filter);
   void Run(const std::vector<Job>& jobs);

@@ -83,6 +83,7 @@ class MainWindowTest : public QObject {
         {form.BtnFicWp, "BtnFicWp", {156, 4, 89, 25}, "Waypoint"},
         {form.CbTodos, "CbTodos", {256, 8, 177, 17}, "Todos los ficheros del directorio"},
         {form.BtnAyuda, "BtnAyuda", {452, 4, 89, 25}, "Ayuda"},
+        {form.BtnTrack, "BtnTrack", {545, 4, 80, 25}, "Track"},
         {form.Label1, "Label1", {4, 39, 43, 13}, "Fichero"},
         {form.EditFichero, "EditFichero", {56, 34, 569, 21}, ""},
         {form.Label2, "Label2", {4, 59, 43, 13}, QString::fromUtf8("Versión")},
@@ -118,9 +119,9 @@ class MainWindowTest : public QObject {
     QVERIFY(form.CbTodos->isChecked());
     QCOMPARE(form.focusWidget(), form.BtnRuta);
 
-    QWidget* const order[] = {form.BtnRuta,   form.Sgw,         form.EditVersion,
-                              form.EditDatum, form.EditFichero, form.BtnFicWp,
-                              form.Sgr,       form.BtnAyuda,    form.CbTodos};
+    QWidget* const order[] = {form.BtnRuta,     form.Sgw,      form.EditVersion, form.EditDatum,
+                              form.EditFichero, form.BtnFicWp, form.Sgr,         form.BtnAyuda,
+                              form.CbTodos,     form.BtnTrack};
     QList<QWidget*> chain;
     for (QWidget* w = form.BtnRuta; chain.size() < int(std::size(order));
          w = w->nextInFocusChain()) {
@@ -147,7 +148,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[0], QStringLiteral("Seleccionar el fichero de ruta .rte"));
     QCOMPARE(form.BtnAyuda->toolTip(), form.BtnFicWp->toolTip());
     QCOMPARE(form.BtnFicWp->toolTip().count(QLatin1Char('\n')), 2);
-    for (QPushButton* button : {form.BtnRuta, form.BtnFicWp, form.BtnAyuda}) {
+    QCOMPARE(form.BtnTrack->toolTip().split(QLatin1Char('\n')).first(),
+             QStringLiteral("Seleccionar el fichero de track .plt o .trk"));
+    for (QPushButton* button : {form.BtnRuta, form.BtnFicWp, form.BtnAyuda, form.BtnTrack}) {
       QCOMPARE(button->toolTipDuration(), 7000);
     }
     QVERIFY(form.CbTodos->toolTip().isEmpty());
@@ -222,6 +225,57 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.ws.CurrentFile, std::string("kept"));
     QVERIFY(w.messages.empty());
+  }
+
+  // The track command: its points in the waypoint table, with the time as
+  // the comment; with the box ticked, every .plt and .trk of the folder.
+  void convertsTracksAndShowsTheirPoints() {
+    QTemporaryDir dir;
+    const QString plt = dir.filePath(QStringLiteral("Paseo.plt"));
+    WriteFile(plt,
+              "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+              "Reserved 3\r\n0,2,255,Pe\xF1"
+              "alara,0,0,2,8421376\r\n3\r\n"
+              "40.850556,-3.955556,1,7967.5,45078.2916667,,\r\n"
+              "40.851,-3.956,0,7972.4,,,\r\n"
+              "-33.86882,151.20929,1,-777,45078.3333333,,\r\n");
+    WriteFile(dir.filePath(QStringLiteral("Otro.trk")),
+              "G  WGS 84\r\nU  1\r\nT  A 1\xBAN 2\xBA"
+              "E 27-MAR-62 00:00:00 N 0\r\n");
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = plt;
+    QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
+
+    QCOMPARE(w.filters, QStringList{QStringLiteral("Ficheros de Track (*.plt *.trk)")});
+    QCOMPARE(w.form.EditVersion->text(),
+             QStringLiteral("OziExplorer Track Point File Version 2.1"));
+    QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
+    QStringList first;
+    for (int col = 1; col < 7; ++col) first << Cell(w.form.Sgw, 0, col);
+    QCOMPARE(first, (QStringList{"1", "1", "", "40.850556", "-3.955556", "2023-06-01 07:00:00"}));
+    QCOMPARE(Cell(w.form.Sgw, 2, 2), QStringLiteral("3"));
+    QCOMPARE(Cell(w.form.Sgw, 1, 6), QString());
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"Paseo.trk"});
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"Paseo.plt"});
+    QVERIFY(w.messages.empty());
+
+    w.form.CbTodos->setChecked(true);
+    QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), (QStringList{"Otro.plt", "Paseo.plt"}));
+    QCOMPARE(w.form.EditFichero->text(), plt);  // byte order: Otro.trk, then Paseo.plt
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
+
+    // A waypoint file afterwards shows its own rows again.
+    const QString points = dir.filePath(QStringLiteral("puntos.wpt"));
+    WriteFile(points, kOziWaypoints);
+    w.chosen = points;
+    w.form.CbTodos->setChecked(false);
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
+    QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
   }
 
   void batchConvertsAtMost500OrdinaryFilesOfTheFolder() {
@@ -360,6 +414,9 @@ class MainWindowTest : public QObject {
     QDir(dir.path()).mkdir(QStringLiteral("todo"));
     WriteFile(dir.filePath(QStringLiteral("todo/r.rte")), kOziRoute);
     WriteFile(dir.filePath(QStringLiteral("todo/w.wpt")), kOziWaypoints);
+    WriteFile(dir.filePath(QStringLiteral("todo/t.trk")),
+              "G  WGS 84\nU  1\nT  A 1\xBAN 2\xBA"
+              "E 27-MAR-62 00:00:00 N 0\n");
     WriteFile(dir.filePath(QStringLiteral("uno.WPT")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("otro.wpt")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("nota.txt")), kOziWaypoints);
@@ -380,7 +437,9 @@ class MainWindowTest : public QObject {
 
     QTRY_COMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"uno.wpt"});
     QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Compe"))),
-             (QStringList{"r.wpt", "r_R1.rte", "r_R2.rte", "w.wpt"}));
+             (QStringList{"r.wpt", "r_R1.rte", "r_R2.rte", "t.trk", "w.wpt"}));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Ozi"))),
+             (QStringList{"r.rte", "r.wpt", "t.plt", "w.wpt"}));
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"uno.WPT"});
     QCOMPARE(w.form.EditFichero->text(), dir.filePath(QStringLiteral("uno.WPT")));
     QVERIFY(w.messages.empty());
