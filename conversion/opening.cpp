@@ -145,6 +145,8 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     if (unreadablePoints > 0) {
       ws.Warnings.push_back({Warning::Kind::UnreadablePoints, path, unreadablePoints, {}});
     }
+    result.routes = ws.Routes.IsEmpty() ? 0 : ws.Routes.RowCount() - 1;
+    result.points = ws.Points.IsEmpty() ? 0 : ws.Points.RowCount() - 1;
   }
   result.written = std::move(ws.WrittenFiles);
   ws.WrittenFiles.clear();

@@ -34,6 +34,9 @@ struct OpenResult {
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
   TrackCounts tracks;  // what the track readers read
+  // The data rows the readers left in the route and waypoint tables.
+  int routes = 0;
+  int points = 0;
 };
 
 // Opens `path` with the rows of `family`.
