@@ -57,7 +57,10 @@ TFmHelp::TFmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &TFmHelp::BtnSalirClick);
 
-  setMinimumSize(BtnSalir->geometry().right() + 1 + 8, BtnSalir->geometry().bottom() + 1 + 8);
+  // Room for both controls whole.
+  constexpr int kMargin = 4;
+  setMinimumSize(Memo1->geometry().right() + 1 + kMargin,
+                 BtnSalir->geometry().bottom() + 1 + kMargin);
   vialtrex::ui::KeepOuterSize(this, kDesignSize);
 }
 

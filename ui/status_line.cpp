@@ -220,8 +220,8 @@ QString StatusText(const CommandReport& report) {
                 .arg(Quoted(NameOf(tally.unreadable->path)));
   }
   if (report.failures > 0) {
-    text += QStringLiteral(" No se pudieron crear %1 (véase el aviso).")
-                .arg(Count(report.failures, "fichero", "ficheros"));
+    text += QStringLiteral(" %1 al escribir (véase el aviso).")
+                .arg(Capitalised(Count(report.failures, "fallo", "fallos")));
   }
   return text;
 }

@@ -19,7 +19,7 @@ struct CommandReport {
   bool cancelled = false;
   std::vector<std::string> emptyFolders;  // folder batches that listed nothing
   std::vector<FileOutcome> files;         // in the order they were handed over
-  std::size_t failures = 0;               // outputs and copies that could not be made
+  std::size_t failures = 0;               // folders, copies and outputs not made
 };
 
 // One or two lines of Spanish.

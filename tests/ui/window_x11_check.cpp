@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -63,11 +65,10 @@ bool EditShowsAll(QLineEdit* edit) {
 void CheckTextsFit(TForm1& form) {
   for (QLabel* label : form.findChildren<QLabel*>()) {
     if (label == form.LblEstado) continue;  // word-wrapped, checked below
-    Check(label->sizeHint().width() <= label->width(),
-          QStringLiteral("%1 corta su texto (%2 < %3)")
-              .arg(Describe(label))
-              .arg(label->width())
-              .arg(label->sizeHint().width()));
+    Check(label->sizeHint().width() <= label->width(), QStringLiteral("%1 corta su texto (%2 < %3)")
+                                                           .arg(Describe(label))
+                                                           .arg(label->width())
+                                                           .arg(label->sizeHint().width()));
   }
   for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
     if (button->parentWidget() != &form) continue;
@@ -84,8 +85,8 @@ void CheckTextsFit(TForm1& form) {
   for (QTableView* grid : {form.Sgr, form.Sgw}) {
     const QAbstractItemView* view = grid;
     for (int col = 1; col < grid->model()->columnCount(); ++col) {
-      const int needed = std::max(view->sizeHintForColumn(col),
-                                  grid->horizontalHeader()->sectionSizeHint(col));
+      const int needed =
+          std::max(view->sizeHintForColumn(col), grid->horizontalHeader()->sectionSizeHint(col));
       Check(needed <= grid->horizontalHeader()->sectionSize(col),
             QStringLiteral("%1, columna %2: %3 < %4")
                 .arg(Describe(grid))
@@ -148,6 +149,47 @@ void CheckDialogSpeaksSpanish(TForm1& form, const QString& shotPath) {
   Check(seen, QStringLiteral("no se vio el diálogo de abrir"));
 }
 
+// A path typed whole and taken with Enter while the name completer's list
+// shows: the dialog closes, and its list must not stay over the window.
+void CheckNoListLeftBehind(TForm1& form, const QString& chosen) {
+  bool listShown = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    const auto closeAnyway = qScopeGuard([dialog] {
+      if (dialog->isVisible()) dialog->reject();
+    });
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr || !QTest::qWaitForWindowActive(dialog)) return;
+    // The list shows once the folder has been read in the background;
+    // until then it is asked for again, as the next key typed would.
+    const auto listShows = [edit] {
+      if (QApplication::activePopupWidget() != nullptr) return true;
+      edit->completer()->setCompletionPrefix(edit->text());
+      if (edit->completer()->completionCount() > 0) edit->completer()->complete();
+      return QApplication::activePopupWidget() != nullptr;
+    };
+    QTest::keyClicks(edit, chosen.chopped(2));
+    if (!QTest::qWaitFor(listShows, 10000)) return;
+    QTest::keyClicks(QApplication::activePopupWidget(), chosen.right(2));
+    if (!QTest::qWaitFor(listShows, 10000) || edit->text() != chosen) return;
+    listShown = true;
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+  });
+  auto choose = form.ChooseFile;
+  form.ChooseFile = [&form](const QString& filter) { return form.OpenDialog1->Execute(filter); };
+  form.BtnRutaClick();
+  form.ChooseFile = choose;
+  Check(listShown, QStringLiteral("no se vio la lista de nombres del diálogo"));
+  Check(form.EditFichero->text() == chosen,
+        QStringLiteral("el diálogo no dio «%1» sino «%2»").arg(chosen, form.EditFichero->text()));
+  QTest::qWait(50);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    Check(!(widget->isVisible() && widget->windowType() == Qt::Popup),
+          QStringLiteral("queda a la vista %1").arg(Describe(widget)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -175,8 +217,11 @@ int main(int argc, char* argv[]) {
   form.show();
   Check(QTest::qWaitForWindowExposed(&form), QStringLiteral("la ventana no se mostró"));
   CheckDialogSpeaksSpanish(form, dialogShot);
-
   form.CbTodos->setChecked(false);
+  WriteFile(folder + QStringLiteral("/a.rte"), kOziRoute);
+  WriteFile(folder + QStringLiteral("/a.rte.rte"), kOziRoute);  // keeps the list open
+  CheckNoListLeftBehind(form, folder + QStringLiteral("/a.rte"));
+
   form.ChooseFile = [&](const QString&) { return points; };
   form.BtnFicWpClick();
   CheckTextsFit(form);
@@ -193,7 +238,8 @@ int main(int argc, char* argv[]) {
     // What the X server shows: the window's inside (a bare X server draws
     // no frame).
     const QPoint at = form.mapToGlobal(QPoint(0, 0));
-    const QPixmap pixels = form.screen()->grabWindow(0, at.x(), at.y(), form.width(), form.height());
+    const QPixmap pixels =
+        form.screen()->grabWindow(0, at.x(), at.y(), form.width(), form.height());
     Check(pixels.save(shot), QStringLiteral("no se pudo guardar %1").arg(shot));
   }
   std::fprintf(stderr, "%s\n", failures == 0 ? "Todo correcto" : "Hay fallos");
