@@ -228,6 +228,7 @@ int main(int argc, char* argv[]) {
 
   form.ChooseFile = [&](const QString&) { return route; };
   form.BtnRutaClick();
+  form.CbTodos->setChecked(true);  // as at start, for the picture
   form.BtnRuta->setFocus();
   QTest::qWait(500);  // the last paint reaches the X server
   CheckTextsFit(form);
