@@ -11,16 +11,21 @@ namespace vialtrex {
 namespace {
 
 constexpr const char* kUsage =
-    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] FICHERO...\n"
+    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] [--gpx] FICHERO...\n"
     "\n"
     "Convierte ficheros de ruta (.rte), de waypoint (.wpt) y de track (.plt, .trk) de\n"
-    "OziExplorer a CompeGPS y viceversa. Copia cada original en la carpeta Ozi o Compe\n"
-    "que tiene al lado y escribe allí los ficheros convertidos.\n"
+    "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) a los dos. Copia cada\n"
+    "original en la carpeta Ozi, Compe o Gpx que tiene al lado y escribe allí los\n"
+    "ficheros convertidos.\n"
     "\n"
     "  --route     trata cada FICHERO como fichero de ruta (por omisión, si acaba en .rte)\n"
     "  --waypoint  trata cada FICHERO como fichero de waypoint (por omisión, si acaba en .wpt)\n"
     "  --track     trata cada FICHERO como fichero de track (por omisión, si acaba en .plt\n"
     "              o en .trk): un track .plt da un .trk de CompeGPS y al revés\n"
+    "              Un FICHERO que acaba en .gpx es GPX: sus waypoints, rutas y tracks\n"
+    "              dan los .wpt, .rte, .plt y .trk de OziExplorer y de CompeGPS\n"
+    "  --gpx       escribe además, en la carpeta Gpx, un GPX 1.1 con todo lo que\n"
+    "              contiene cada FICHERO\n"
     "  --all       convierte todos los ficheros de la misma clase de la carpeta de\n"
     "              FICHERO (hasta 500); FICHERO no tiene por qué existir\n"
     "  --help      muestra esta ayuda\n"
@@ -47,6 +52,10 @@ bool IsTrack(const OpenResult& result) {
   return false;
 }
 
+bool IsGpx(const OpenResult& result) {
+  return result.recognised.size() == 1 && result.recognised[0] == Format::Gpx;
+}
+
 class PrintingObserver final : public CommandObserver {
  public:
   PrintingObserver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -65,6 +74,8 @@ class PrintingObserver final : public CommandObserver {
       case OpenStatus::Unrecognised:
         err_ << path << ": formato no reconocido; no se ha convertido\n";
         break;
+      case OpenStatus::Refused:
+        break;  // the reason is reported once the command has ended
       case OpenStatus::Converted: {
         out_ << path << ": ";
         for (std::size_t i = 0; i < result.recognised.size(); ++i) {
@@ -73,7 +84,9 @@ class PrintingObserver final : public CommandObserver {
         out_ << "; escritos:";
         if (result.written.empty()) out_ << " ninguno";
         for (const std::string& written : result.written) out_ << " " << written;
-        if (IsTrack(result)) {
+        if (IsGpx(result)) {
+          out_ << "; " << DescribeGpxCounts(result);
+        } else if (IsTrack(result)) {
           out_ << "; " << DescribeTrackCounts(result.tracks);
         }
         out_ << "\n";
@@ -94,6 +107,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                FileSystem& fs) {
   std::optional<Family> forced;
   bool all = false;
+  bool alsoGpx = false;
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (const std::string& arg : args) {
@@ -108,6 +122,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       forced = Family::Waypoint;
     } else if (!optionsEnded && arg == "--track") {
       forced = Family::Track;
+    } else if (!optionsEnded && arg == "--gpx") {
+      alsoGpx = true;
     } else if (!optionsEnded && arg == "--all") {
       all = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -132,15 +148,19 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       families.push_back(Family::Waypoint);
     } else if (EndsWithNoCase(file, ".plt") || EndsWithNoCase(file, ".trk")) {
       families.push_back(Family::Track);
+    } else if (EndsWithNoCase(file, ".gpx")) {
+      families.push_back(Family::Gpx);
     } else {
       err << "vialtrex-convert: " << file
-          << ": no acaba en .rte, .wpt, .plt ni .trk; indique --route, --waypoint o --track\n";
+          << ": no acaba en .rte, .wpt, .plt, .trk ni .gpx; indique --route, --waypoint o "
+             "--track\n";
       return 2;
     }
   }
 
   Workspace ws(fs);
   InitTables(ws);
+  ws.AlsoGpx = alsoGpx;
   PrintingObserver printer(out, err);
   bool failed = false;
   for (std::size_t i = 0; i < files.size(); ++i) {

@@ -17,5 +17,7 @@ std::string DescribeUnreadable(const std::string& path, const std::string& reaso
 std::string DescribeFormat(Format format);
 // "1 track, 2 segmentos, 1500 puntos".
 std::string DescribeTrackCounts(const TrackCounts& counts);
+// "3 waypoints, 1 ruta, 2 tracks, 4 segmentos, 1500 puntos de track".
+std::string DescribeGpxCounts(const OpenResult& result);
 
 }  // namespace vialtrex

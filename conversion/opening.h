@@ -24,7 +24,7 @@ enum class OpenStatus {
   Unreadable,    // exists but could not be read: ends the command
   TooShort,      // fewer than two lines: the one warning
   Unrecognised,  // no test accepted it: passed over
-  Refused,       // recognised, but on a datum it cannot be read on: a warning says which
+  Refused,       // recognised, but not to be converted: a warning or failure says why
   Converted,
 };
 
@@ -37,6 +37,8 @@ struct OpenResult {
   // The data rows the readers left in the route and waypoint tables.
   int routes = 0;
   int points = 0;
+  // The waypoints a GPX input held (they lead its waypoint table).
+  std::size_t waypoints = 0;
 };
 
 // Opens `path` with the rows of `family`.
@@ -45,5 +47,6 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path);
 OpenResult OpenRouteFile(Workspace& ws, const std::string& path);
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path);
 OpenResult OpenTrackFile(Workspace& ws, const std::string& path);
+OpenResult OpenGpxFile(Workspace& ws, const std::string& path);
 
 }  // namespace vialtrex

@@ -182,4 +182,12 @@ void WriteTrackOutputs(Workspace& ws, const PathParts& source, std::string_view 
   }
 }
 
+void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                         std::string_view extension, const std::function<void(LineSink&)>& lines) {
+  if (!CheckA(source)) return;
+  const std::string folder = PrepareSubfolder(ws, source, subfolder);
+  if (!CheckB(source)) return;
+  WriteOutputFile(ws, folder + BaseName(source) + std::string(extension), lines);
+}
+
 }  // namespace vialtrex

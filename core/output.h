@@ -86,4 +86,9 @@ void WriteTrackOutputs(Workspace& ws, const PathParts& source, std::string_view 
                        std::string_view extension,
                        const std::function<void(const Track& track, LineSink&)>& lines);
 
+// One output file of all the input holds: the source's base name +
+// `extension` (".gpx").
+void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                         std::string_view extension, const std::function<void(LineSink&)>& lines);
+
 }  // namespace vialtrex

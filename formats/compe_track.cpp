@@ -76,6 +76,16 @@ bool IsNoAltitude(std::string_view metres) {
   return false;
 }
 
+// Degrees without sign, with the hemisphere letter after the mark.
+void AppendCoordinate(LineSink& sink, std::string_view value, char positive, char negative) {
+  const bool south = !value.empty() && value[0] == '-';
+  AppendDegrees(sink, south ? value.substr(1) : value);
+  sink.Append(kDegree);
+  sink.Append(1, south ? negative : positive);
+}
+
+}  // namespace
+
 void AppendTime(LineSink& sink, TrackTime time) {
   if (time == kNoTime) {
     sink.Append("27-MAR-62 00:00:00");
@@ -91,16 +101,6 @@ void AppendTime(LineSink& sink, TrackTime time) {
   PutTwoDigits(text + 16, c.second);
   sink.Append(std::string_view(text, sizeof text));
 }
-
-// Degrees without sign, with the hemisphere letter after the mark.
-void AppendCoordinate(LineSink& sink, std::string_view value, char positive, char negative) {
-  const bool south = !value.empty() && value[0] == '-';
-  AppendDegrees(sink, south ? value.substr(1) : value);
-  sink.Append(kDegree);
-  sink.Append(1, south ? negative : positive);
-}
-
-}  // namespace
 
 TrackTime ParseCompeTime(std::string_view date, std::string_view time) {
   // The fixed date every point of the other CompeGPS writers carries, and

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/output.h"
 #include "core/paths.h"
 #include "core/track.h"
 #include "core/workspace.h"
@@ -17,5 +18,8 @@ void WriteCompeTracks(Workspace& ws, const PathParts& source);
 // second is dropped); kNoTime for the dates the formats write when they
 // have none, and for anything that is no date.
 TrackTime ParseCompeTime(std::string_view date, std::string_view time);
+
+// "01-JUN-23 07:00:00", or the format's date for none for kNoTime.
+void AppendTime(LineSink& sink, TrackTime time);
 
 }  // namespace vialtrex

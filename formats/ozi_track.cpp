@@ -55,6 +55,8 @@ bool ParseNumber(std::string_view text, Number& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+}  // namespace
+
 // The days field: whole days and a fraction of up to twelve digits, as
 // integers, so that no rounding of a binary fraction moves a second.
 void AppendDays(LineSink& sink, TrackTime time) {
@@ -92,8 +94,6 @@ void AppendDateTexts(LineSink& sink, TrackTime time) {
   sink.Append(1, ',');
   sink.Append(std::string_view(clock, sizeof clock));
 }
-
-}  // namespace
 
 TrackTime ParseOziDays(std::string_view text) {
   if (!IsDecimal(text)) return kNoTime;

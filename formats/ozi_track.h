@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/output.h"
 #include "core/paths.h"
 #include "core/track.h"
 #include "core/workspace.h"
@@ -18,5 +19,10 @@ void WriteOziTracks(Workspace& ws, const PathParts& source);
 // fraction still counts forward from midnight: -1.25 is 29 December 1899,
 // 6:00.
 TrackTime ParseOziDays(std::string_view text);
+
+// The date field and the date and time texts OziExplorer writes for a time
+// that is not kNoTime: "45078.2916667" and "01-Jun-23,07:00:00".
+void AppendDays(LineSink& sink, TrackTime time);
+void AppendDateTexts(LineSink& sink, TrackTime time);
 
 }  // namespace vialtrex

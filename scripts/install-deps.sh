@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   clang-14 libclang-rt-14-dev gpsbabel
   libgeographiclib-dev geographiclib-tools
+  libexpat1-dev libxml2-utils
 )
 packages+=("$@")
 
