@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = route waypoint track convert
+FUZZ_TARGETS = route waypoint track gpx convert
 
 .PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check
 

@@ -51,60 +51,62 @@ struct Warning {
   std::string detail;     // the datum
 
   bool operator==(const Warning&) const = default;
-  // What a row of the point table carries beyond its cells when its source
-  // holds it (GPX): the altitude in metres as decimal text (empty: none) and
-  // the time. Other sources leave the list empty, and the writers write the
-  // formats' fixed texts for them.
-  struct PointExtra {
-    std::string altitude;
-    TrackTime time = kNoTime;
-  };
+};
 
-  constexpr int kRouteColumns = 4;
-  constexpr int kWaypointColumns = 7;
+// What a row of the point table carries beyond its cells when its source
+// holds it (GPX): the altitude in metres as decimal text (empty: none) and
+// the time. Other sources leave the list empty, and the writers write the
+// formats' fixed texts for them.
+struct PointExtra {
+  std::string altitude;
+  TrackTime time = kNoTime;
+};
 
-  struct Workspace {
-    explicit Workspace(FileSystem& fileSystem = HostFileSystem());
-    // The line views point into the workspace's own content buffer.
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
+constexpr int kRouteColumns = 4;
+constexpr int kWaypointColumns = 7;
 
-    FileSystem& fs;
+struct Workspace {
+  explicit Workspace(FileSystem& fileSystem = HostFileSystem());
+  // The line views point into the workspace's own content buffer.
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
 
-    Table Routes{kRouteColumns};
-    Table Points{kWaypointColumns};  // waypoints and route points
-    // Filled by the track readers instead of the tables; the window shows
-    // their points in the point table's place.
-    std::vector<Track> Tracks;
-    // By point-table row; see PointExtra.
-    std::vector<PointExtra> PointExtras;
+  FileSystem& fs;
 
-    // Also write a GPX file of everything each input holds.
-    bool AlsoGpx = false;
+  Table Routes{kRouteColumns};
+  Table Points{kWaypointColumns};  // waypoints and route points
+  // Filled by the track readers instead of the tables; the window shows
+  // their points in the point table's place.
+  std::vector<Track> Tracks;
+  // By point-table row; see PointExtra.
+  std::vector<PointExtra> PointExtras;
 
-    // The bytes of the file being converted and its lines as views into them.
-    std::string FileContent;
-    std::vector<std::string_view> FileLines;
+  // Also write a GPX file of everything each input holds.
+  bool AlsoGpx = false;
 
-    std::string CurrentFile;  // the path being converted, as the command built it
-    std::string VersionText;  // the format's version line, as read
-    std::string DatumText;    // the datum, as read; the writers write it back
+  // The bytes of the file being converted and its lines as views into them.
+  std::string FileContent;
+  std::vector<std::string_view> FileLines;
 
-    // The names of the last folder batch and the search that found them.
-    std::vector<std::string> FolderFiles;
-    std::string SearchPattern;
+  std::string CurrentFile;  // the path being converted, as the command built it
+  std::string VersionText;  // the format's version line, as read
+  std::string DatumText;    // the datum, as read; the writers write it back
 
-    std::vector<Failure> Failures;          // since the command started
-    std::vector<Warning> Warnings;          // since the command started
-    std::vector<std::string> WrittenFiles;  // outputs of the file being opened
-    // Point lines of the file being read whose coordinates the reader could
-    // not make out; the opening turns a count above 0 into a warning.
-    std::size_t UnreadablePoints = 0;
+  // The names of the last folder batch and the search that found them.
+  std::vector<std::string> FolderFiles;
+  std::string SearchPattern;
 
-    void Report(Failure::Kind kind, std::string path, std::string reason);
-  };
+  std::vector<Failure> Failures;          // since the command started
+  std::vector<Warning> Warnings;          // since the command started
+  std::vector<std::string> WrittenFiles;  // outputs of the file being opened
+  // Point lines of the file being read whose coordinates the reader could
+  // not make out; the opening turns a count above 0 into a warning.
+  std::size_t UnreadablePoints = 0;
 
-  // Writes the column titles and empties the line list.
-  void InitTables(Workspace& ws);
+  void Report(Failure::Kind kind, std::string path, std::string reason);
+};
+
+// Writes the column titles and empties the line list.
+void InitTables(Workspace& ws);
 
 }  // namespace vialtrex

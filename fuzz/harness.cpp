@@ -33,7 +33,9 @@ class GuardedFileSystem final : public FileSystem {
   EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
 
   IoResult CreateFolder(const std::string& path) override {
-    if (path != root_ + "Ozi" && path != root_ + "Compe") return Refuse("crear la carpeta", path);
+    if (path != root_ + "Ozi" && path != root_ + "Compe" && path != root_ + "Gpx") {
+      return Refuse("crear la carpeta", path);
+    }
     return host_.CreateFolder(path);
   }
 
@@ -81,7 +83,7 @@ class GuardedFileSystem final : public FileSystem {
  private:
   // A plain name directly inside Ozi or Compe.
   bool InOutputFolder(const std::string& path) const {
-    for (const char* sub : {"Ozi/", "Compe/"}) {
+    for (const char* sub : {"Ozi/", "Compe/", "Gpx/"}) {
       const std::string prefix = root_ + sub;
       if (path.compare(0, prefix.size(), prefix) != 0) continue;
       const std::string name = path.substr(prefix.size());
@@ -165,7 +167,7 @@ std::string CheckTree(const std::string& root, const std::map<std::string, std::
   for (const stdfs::directory_entry& entry : stdfs::directory_iterator(root, error)) {
     const std::string name = entry.path().filename().string();
     if (inputs.count(name) != 0) continue;
-    if (name != "Ozi" && name != "Compe") return "entrada inesperada: " + name;
+    if (name != "Ozi" && name != "Compe" && name != "Gpx") return "entrada inesperada: " + name;
     if (!stdfs::is_directory(entry.symlink_status())) return name + " no es una carpeta";
     for (const stdfs::directory_entry& inner : stdfs::directory_iterator(entry.path(), error)) {
       const std::string innerName = inner.path().filename().string();
@@ -185,7 +187,8 @@ std::string CheckTree(const std::string& root, const std::map<std::string, std::
 bool HealthyDiskExplains(const Failure& failure) {
   if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
       failure.kind == Failure::Kind::SkippedTrackLines ||
-      failure.kind == Failure::Kind::NoTrackPoints) {
+      failure.kind == Failure::Kind::NoTrackPoints || failure.kind == Failure::Kind::GpxRefused ||
+      failure.kind == Failure::Kind::GpxEmpty) {
     return true;
   }
   return failure.kind == Failure::Kind::WriteOutput &&
@@ -196,6 +199,7 @@ std::string RunOpen(Family family, std::string_view bytes) {
   const std::string root = TheScratch().FreshCase();
   const std::string name = family == Family::Route      ? "f.rte"
                            : family == Family::Waypoint ? "f.wpt"
+                           : family == Family::Gpx      ? "f.gpx"
                                                         : "f.plt";
   WriteFile(root + name, bytes);
 
@@ -216,7 +220,11 @@ std::string RunOpen(Family family, std::string_view bytes) {
   for (const Format format : result.recognised) {
     const bool ozi =
         format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
-    const std::string copy = root + (ozi ? "Ozi/" : "Compe/") + name;
+    const std::string copy = root +
+                             (format == Format::Gpx ? "Gpx/"
+                              : ozi                 ? "Ozi/"
+                                                    : "Compe/") +
+                             name;
     if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
       continue;
     if (ReadFile(copy) != bytes) return "la copia " + copy + " no es igual al original";
@@ -279,6 +287,9 @@ std::string RunOne(Target target, std::string_view bytes) {
       break;
     case Target::Track:
       problem = RunOpen(Family::Track, bytes);
+      break;
+    case Target::Gpx:
+      problem = RunOpen(Family::Gpx, bytes);
       break;
     case Target::Convert:
       problem = RunConvertCase(bytes);

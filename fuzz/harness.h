@@ -12,6 +12,7 @@ enum class Target {
   Route,     // the bytes are a route file opened with OpenRouteFile
   Waypoint,  // the bytes are a waypoint file opened with OpenWaypointFile
   Track,     // the bytes are a track file opened with OpenTrackFile
+  Gpx,       // the bytes are a GPX file opened with OpenGpxFile
   Convert,   // the bytes are split into several files converted by the command line
 };
 

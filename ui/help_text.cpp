@@ -76,9 +76,22 @@ constexpr const char* kLines[] = {
     "  segmentos, la altitud (pies en el .plt, metros en el .trk), la fecha y la",
     "  hora, y el nombre y el color del track. La línea de estado dice cuántos",
     "  tracks, segmentos y puntos se han convertido",
+    "",
+    " GPX",
+    " -----------",
+    "  Un fichero GPX (versión 1.0 o 1.1) se convierte con la orden",
+    "  vialtrex-convert C:\\Rutas\\Viaje.gpx y se copia en C:\\Rutas\\Gpx\\Viaje.gpx.",
+    "  Sus waypoints dan Ozi\\Viaje.wpt y Compe\\Viaje.wpt; cada ruta,",
+    "  Ozi\\Viaje_R1.rte y Compe\\Viaje_R1.rte (R2, R3... para las demás); cada",
+    "  track, Ozi\\Viaje.plt y Compe\\Viaje.trk (Viaje_T2... para los demás).",
+    "  Pasan nombres, comentarios, coordenadas, altitudes y horas que los",
+    "  formatos admiten; un carácter sin forma en Windows-1252 se escribe «?».",
+    "  Con --gpx, vialtrex-convert escribe además un GPX de cada fichero en la",
+    "  carpeta Gpx",
 };
-// The first 48 lines are the help text as it always was; the tracks came later.
-static_assert(std::size(kLines) == 67);
+// The first 48 lines are the help text as it always was; the tracks and GPX
+// came later.
+static_assert(std::size(kLines) == 80);
 
 }  // namespace
 

@@ -21,6 +21,7 @@ struct Family {
 constexpr Family kFamilies[] = {{"route", Target::Route},
                                 {"waypoint", Target::Waypoint},
                                 {"track", Target::Track},
+                                {"gpx", Target::Gpx},
                                 {"convert", Target::Convert}};
 
 void ReplayFolder(const std::string& folder, Target target) {
@@ -54,6 +55,7 @@ TEST(FuzzReplay, FixturesKeepEveryRule) {
     EXPECT_EQ(fuzz::RunOne(Target::Route, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Waypoint, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Track, bytes), "") << entry.path();
+    EXPECT_EQ(fuzz::RunOne(Target::Gpx, bytes), "") << entry.path();
   }
 }
 
