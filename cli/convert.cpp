@@ -74,8 +74,6 @@ class PrintingObserver final : public CommandObserver {
       case OpenStatus::Unrecognised:
         err_ << path << ": formato no reconocido; no se ha convertido\n";
         break;
-      case OpenStatus::Refused:
-        break;  // the reason is reported once the command has ended
       case OpenStatus::Converted: {
         out_ << path << ": ";
         for (std::size_t i = 0; i < result.recognised.size(); ++i) {

@@ -129,7 +129,7 @@ TEST(GpxInput, HostileOrBrokenXmlIsRefusedWithoutAWrite) {
 }
 
 TEST(GpxInput, OtherFilesNamedGpxAreNotRecognised) {
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\n"), std::string(""),
         std::string("<kml><Placemark/></kml>"),
         std::string("<gpx xmlns=\"urn:other\" version=\"1.1\"/>")}) {
