@@ -105,7 +105,8 @@ std::string DescribeGpxCounts(const OpenResult& result) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
   return count(result.waypoints, "waypoint", "waypoints") + ", " +
-         count(static_cast<std::size_t>(result.routes), "ruta", "rutas") + ", " + DescribeTrackCounts(result.tracks);
+         count(static_cast<std::size_t>(result.routes), "ruta", "rutas") + ", " +
+         DescribeTrackCounts(result.tracks);
 }
 
 }  // namespace vialtrex
