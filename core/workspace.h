@@ -19,7 +19,7 @@ struct Failure {
     CreateFolder,       // an output or copy subfolder could not be made
     CopySource,         // the source could not be copied into its subfolder
     WriteOutput,        // an output file could not be written
-    UnsafeRouteNumber,  // a route number would have named a file elsewhere
+    UnsafeRouteNumber,  // a route number no file name here may hold
   };
   Kind kind;
   std::string path;

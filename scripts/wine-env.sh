@@ -52,6 +52,11 @@ vialtrex_wine_env() {
     echo "wine-env: wineserver no arrancó ($status)" >&2
     return 1
   fi
+  # Wine hides dotfiles as a Unix desktop would; Windows shows them, and
+  # the tests expect what Windows does.
+  if ! grep -q '"ShowDotFiles"="Y"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f </dev/null >/dev/null 2>&1 || true
+  fi
 }
 
 if [[ ${BASH_SOURCE[0]} != "$0" ]]; then
