@@ -13,7 +13,8 @@ namespace vialtrex {
 
 // `bytes` from a converted file (Windows-1252 text) as they go into a file
 // name. Where names are bytes they stay as they are; where names are
-// Unicode they are decoded, so that a route "RÑ" names "Ruta_RÑ.rte".
+// Unicode they are decoded, so that route "Ñ" of Ruta.rte names
+// "Ruta_RÑ.rte".
 std::string HostNamePiece(std::string_view bytes);
 
 // Why `piece`, standing for a name of its own, may not be used for a file

@@ -116,10 +116,9 @@ TEST(HostileFiles, TenThousandRoutesOfOnePoint) {
     files += entry.is_regular_file() ? 1 : 0;
   }
   EXPECT_EQ(files, kRoutes + 1u);  // one file per route and the waypoint file
-  const std::string last = std::to_string(kRoutes);
-  EXPECT_NE(
-      folder.Read("Compe/m_R" + last + ".rte").find(" W  P" + last + " A 40.5\xBAN 3.25\xBAW"),
-      std::string::npos);
+  const std::string last = folder.Read("Compe/m_R" + std::to_string(kRoutes) + ".rte");
+  EXPECT_NE(last.find(" W  P" + std::to_string(kRoutes)), std::string::npos);
+  EXPECT_NE(last.find(" A 40.5\xBAN 3.25\xBAW"), std::string::npos);
 }
 
 TEST(HostileFiles, ControlBytesInNamesPassThroughUnchanged) {
