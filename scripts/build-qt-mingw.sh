@@ -117,8 +117,12 @@ build_module() {
   local name=$1 source=$2
   shift 2
   local build=$builds/$name log=$builds/$name.log
-  mkdir -p "$build"
-  if [[ ! -f $build/build.ninja ]] || $force; then
+  local options
+  options=$(printf '%s\n' "$source" "$@")
+  # The same options on a build folder already configured: ninja resumes
+  # where an interrupted build stopped.
+  if $force || [[ ! -f $build/build.ninja || ! -f $build/.vialtrex-options ||
+    $(<"$build/.vialtrex-options") != "$options" ]]; then
     rm -rf "$build"
     mkdir -p "$build"
     say "configurando $name"
@@ -127,6 +131,7 @@ build_module() {
       echo "build-qt-mingw: falló la configuración de $name; véase $builds/$name-configure.log" >&2
       return 1
     fi
+    printf '%s\n' "$options" >"$build/.vialtrex-options"
   fi
   say "compilando $name (nice 19, $jobs trabajos; registro en $log)"
   if ! nice -n 19 cmake --build "$build" -j "$jobs" >"$log" 2>&1; then
