@@ -153,6 +153,11 @@ export PKG_CONFIG_LIBDIR=/nonexistent PKG_CONFIG_PATH=
 if ! is_built qtbase "$qt_version"; then
   base_source=$(fetch_source qt6-base "$qt_version")
   rm -rf "$prefix"
+  # Qt's own toolchain file (lib/cmake/Qt6/qt.toolchain.cmake) loads the
+  # one Qt was configured with: a copy inside the cache keeps it working
+  # when this checkout moves or goes.
+  mkdir -p "$prefix/share/vialtrex"
+  cp "$toolchain" "$prefix/share/vialtrex/mingw-w64-x86_64.cmake"
   # Debian's host Qt keeps its tools under /usr/lib/qt6 and its CMake
   # packages under the multiarch folder.
   host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
@@ -160,7 +165,7 @@ if ! is_built qtbase "$qt_version"; then
   # the Windows plugin needs for them; freetype and JPEG, as Windows draws
   # with its own fonts and the window shows no JPEG.
   build_module qtbase "$base_source" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/share/vialtrex/mingw-w64-x86_64.cmake" \
     -DVIALTREX_MINGW_STATIC_RUNTIME=OFF \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
