@@ -16,12 +16,18 @@ set(CMAKE_CXX_COMPILER ${VIALTREX_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${VIALTREX_MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${VIALTREX_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${VIALTREX_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
+set(CMAKE_STRIP ${VIALTREX_MINGW_TRIPLE}-strip CACHE FILEPATH "")
+set(CMAKE_OBJDUMP ${VIALTREX_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
 
-# libgcc, libstdc++ and libwinpthread go into each .exe, so nothing beside
-# it has to be shipped or found on PATH under wine. Shared libraries built
-# with this file (Qt's DLLs) still take the runtime from its DLLs unless
-# they ask otherwise; see scripts/build-qt-mingw.sh.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# By default libgcc, libstdc++ and libwinpthread go into each .exe, so
+# nothing beside it has to be shipped or found on PATH under wine. A
+# program that loads DLLs built with the shared runtime (Qt) sets
+# VIALTREX_MINGW_STATIC_RUNTIME=OFF, so that one runtime serves them all.
+option(VIALTREX_MINGW_STATIC_RUNTIME "Link the MinGW runtime into each .exe" ON)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VIALTREX_MINGW_STATIC_RUNTIME)
+if(VIALTREX_MINGW_STATIC_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 if(DEFINED ENV{VIALTREX_CACHE} AND NOT "$ENV{VIALTREX_CACHE}" STREQUAL "")
   set(VIALTREX_CACHE "$ENV{VIALTREX_CACHE}")
