@@ -11,7 +11,8 @@ triple=x86_64-w64-mingw32
 "$here/scripts/install-deps.sh" --only cmake make mingw-w64 g++-mingw-w64-x86-64-posix
 cmake -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=OFF -DVIALTREX_BUILD_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=OFF -DVIALTREX_BUILD_TESTS=OFF \
+  -DVIALTREX_MINGW_STATIC_RUNTIME=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target vialtrex-convert
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
