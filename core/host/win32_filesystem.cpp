@@ -50,6 +50,7 @@ class HandleOutputStream final : public OutputStream {
       if (!::WriteFile(handle_.get(), bytes.data(), chunk, &written, nullptr)) {
         return FromLastError();
       }
+      if (written == 0) return IoResult::Failure(SystemReason(ERROR_WRITE_FAULT));
       bytes.remove_prefix(written);
     }
     return IoResult::Success();
@@ -224,11 +225,20 @@ class HostFs final : public FileSystem {
     return file.valid() && ::GetFileType(file.get()) == FILE_TYPE_DISK;
   }
 
+  // A virus scanner or an indexer that opens the new file just after it is
+  // closed makes the move fail for a moment; a few short waits ride that
+  // out, while a file that stays locked or read-only is still reported.
   static IoResult Move(const std::string& from, const std::string& to, DWORD flags) {
     std::wstring wideFrom, wideTo;
     if (!Widen(from, wideFrom) || !Widen(to, wideTo)) return NotUtf8();
-    if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags)) return FromLastError();
-    return IoResult::Success();
+    for (DWORD wait = 10;; wait *= 2) {
+      if (::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags)) return IoResult::Success();
+      const DWORD error = ::GetLastError();
+      if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || wait > 80) {
+        return IoResult::Failure(SystemReason(error));
+      }
+      ::Sleep(wait);
+    }
   }
 };
 
