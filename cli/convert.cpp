@@ -24,7 +24,9 @@ constexpr const char* kUsage =
     "  --help      muestra esta ayuda\n"
     "\n"
     "Sale con 0 si todo se leyó y escribió, 1 si algún fichero no se pudo leer o\n"
-    "convertir o alguna salida falló, y 2 si la orden está mal escrita.\n";
+    "convertir o alguna salida falló, y 2 si la orden está mal escrita. Los avisos\n"
+    "(caracteres UTF-8 sin equivalente, puntos sin coordenadas legibles) van a la\n"
+    "salida de errores y no cambian el código de salida.\n";
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
@@ -46,6 +48,7 @@ class PrintingObserver final : public CommandObserver {
         err_ << path << ": no existe o no es un fichero normal\n";
         break;
       case OpenStatus::Unreadable:
+      case OpenStatus::Refused:
         break;  // reported once the command has ended
       case OpenStatus::TooShort:
         err_ << path << ": " << kNotOziNorCompe << "\n";
@@ -143,6 +146,9 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       err << DescribeFailure(failure) << "\n";
       failed = true;
     }
+    // Warnings tell of files that were converted, or refused for a reason
+    // of their own: the status comes from the files.
+    for (const Warning& warning : ws.Warnings) err << DescribeWarning(warning) << "\n";
     for (const FileOutcome& file : result.files) {
       const bool named = file.path == path;
       const OpenStatus status = file.result.status;

@@ -38,6 +38,7 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
                              bool wholeFolder, CommandObserver* observer) {
   CommandResult result;
   ws.Failures.clear();
+  ws.Warnings.clear();
   if (!wholeFolder) {
     HandOver(ws, family, fileName, result, observer, 0, 1);
     return result;

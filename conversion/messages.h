@@ -12,6 +12,7 @@ namespace vialtrex {
 inline constexpr const char* kNotOziNorCompe = "Este fichero no es de Oziexplorer ni de Compegps";
 
 std::string DescribeFailure(const Failure& failure);
+std::string DescribeWarning(const Warning& warning);
 std::string DescribeUnreadable(const std::string& path, const std::string& reason);
 std::string DescribeFormat(Format format);
 

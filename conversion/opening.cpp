@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/speed/large_pages.h"
 #include "core/text.h"
+#include "formats/utf8_input.h"
 
 namespace vialtrex {
 
@@ -61,11 +62,11 @@ namespace {
 // that name is already there: the first copy of a source always stays. Like
 // a copy made by hand, it is readable by no one who cannot read the source.
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
-                const PathParts& source) {
+                const PathParts& source, std::string_view bytes) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
   if (ws.fs.Kind(target) != EntryKind::Missing) return;
-  IoResult result = WriteWhole(ws, target, ws.FileContent, /*replace=*/false, path);
+  IoResult result = WriteWhole(ws, target, bytes, /*replace=*/false, path);
   if (!result && ws.fs.Kind(target) == EntryKind::Missing) {
     ws.Report(Failure::Kind::CopySource, target, result.reason);
   }
@@ -88,7 +89,17 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     result.reason = read.reason;
     return result;
   }
+  // A UTF-8 file is read in its Windows-1252 form, as the readers and
+  // writers know no other; its copy keeps the file's own bytes.
+  std::string decoded;
+  const Utf8Decoding utf8 = DecodeUtf8Input(content, decoded);
+  std::string original;
+  if (utf8.utf8) {
+    original = std::move(content);
+    content = std::move(decoded);
+  }
   LoadContent(ws, std::move(content));
+  const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
   if (ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
     return result;
@@ -102,15 +113,35 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
 
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
+  std::size_t unreadablePoints = 0;
   for (const FormatRow& row : ConversionTable()) {
     if (row.family != family || !row.recognise(first, second)) continue;
-    CopySource(ws, row.subfolder, path, source);
+    if (row.unsupportedDatum != nullptr) {
+      // Refused before anything is copied or written.
+      if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
+        ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+        if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+        continue;
+      }
+    }
+    CopySource(ws, row.subfolder, path, source, sourceBytes);
+    ws.UnreadablePoints = 0;
     row.read(ws);
+    // A file read twice, as both route formats, has its points counted once.
+    unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
     for (const Writer write : row.writers) {
       if (write != nullptr) write(ws, source);
     }
     result.status = OpenStatus::Converted;
     result.recognised.push_back(row.format);
+  }
+  if (result.status == OpenStatus::Converted) {
+    if (utf8.replaced > 0) {
+      ws.Warnings.push_back({Warning::Kind::Utf8Replaced, path, utf8.replaced, {}});
+    }
+    if (unreadablePoints > 0) {
+      ws.Warnings.push_back({Warning::Kind::UnreadablePoints, path, unreadablePoints, {}});
+    }
   }
   result.written = std::move(ws.WrittenFiles);
   ws.WrittenFiles.clear();

@@ -24,6 +24,7 @@ enum class OpenStatus {
   Unreadable,    // exists but could not be read: ends the command
   TooShort,      // fewer than two lines: the one warning
   Unrecognised,  // no test accepted it: passed over
+  Refused,       // recognised, but on a datum it cannot be read on: a warning says which
   Converted,
 };
 

@@ -28,6 +28,23 @@ struct Failure {
   bool operator==(const Failure&) const = default;
 };
 
+// Something about a file that the user should know although nothing
+// failed: collected beside the failures, shown after the command, and no
+// reason for the command line to report an error.
+struct Warning {
+  enum class Kind {
+    Utf8Replaced,      // UTF-8 characters without a Windows-1252 form became "?"
+    UnreadablePoints,  // point lines whose coordinates could not be read
+    UnsupportedDatum,  // UTM on a datum of unknown ellipsoid: not converted
+  };
+  Kind kind;
+  std::string path;
+  std::size_t count = 0;  // characters or points
+  std::string detail;     // the datum
+
+  bool operator==(const Warning&) const = default;
+};
+
 constexpr int kRouteColumns = 4;
 constexpr int kWaypointColumns = 7;
 
@@ -55,7 +72,11 @@ struct Workspace {
   std::string SearchPattern;
 
   std::vector<Failure> Failures;          // since the command started
+  std::vector<Warning> Warnings;          // since the command started
   std::vector<std::string> WrittenFiles;  // outputs of the file being opened
+  // Point lines of the file being read whose coordinates the reader could
+  // not make out; the opening turns a count above 0 into a warning.
+  std::size_t UnreadablePoints = 0;
 
   void Report(Failure::Kind kind, std::string path, std::string reason);
 };

@@ -1,16 +1,35 @@
 // What the point lines of CompeGPS route and waypoint files share.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/workspace.h"
+#include "formats/utm.h"
 
 namespace vialtrex {
 
 // Reads one point line (trimmed and brought to the line width) into
 // waypoint row `row`, with `route` in column 1 and the running number in
-// column 2.
-void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view route, int row);
+// column 2. In a UTM file (`grid` set) a line that holds a zone, an easting
+// and a northing after the name gets them as degrees on that ellipsoid;
+// any other line is read by its degree marks. A point whose coordinates
+// come out as no numbers is counted in ws.UnreadablePoints.
+void ReadCompePointLine(Workspace& ws, std::string_view line, std::string_view route, int row,
+                        const Ellipsoid* grid = nullptr);
+
+// The second line, trimmed, of a file whose points are in UTM: "U" and
+// the number 0.
+bool IsUtmLine(std::string_view second);
+
+// For a UTM file whose datum has no known ellipsoid, that datum as the
+// readers would take it from the first line; empty otherwise, and for
+// every file in degrees. `first` and `second` as for recognition.
+std::string UnsupportedUtmDatum(std::string_view first, std::string_view second);
+
+// The datum of a "G" line trimmed and brought to the line width: it sits
+// at a fixed place after "G" and two blanks, with the padding after it.
+std::string_view CompeDatum(std::string_view line);
 
 // The degree mark of the CompeGPS formats, one Windows-1252 byte.
 constexpr std::string_view kDegree = "\xBA";

@@ -38,13 +38,18 @@ void ReadCompeRoute(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
   int next = 1;
+  std::optional<Ellipsoid> grid;
 
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
     const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
     if (i == 0) {
-      ws.DatumText = Piece(line, 4, 197);
-    } else if (i == 2) {
+      ws.DatumText = CompeDatum(line);
+      continue;
+    }
+    // " U   0": the points are in UTM on the datum's ellipsoid.
+    if (i == 1 && IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
+    if (i == 2) {
       // Only this line can name the route; it is never a point line.
       std::string_view name;
       if (line[0] == 'R') {
@@ -55,7 +60,7 @@ void ReadCompeRoute(Workspace& ws) {
       ws.Routes.SetCell(1, 1, "0");
       ws.Routes.SetCell(2, 1, name);
     } else if (line[0] == 'W') {
-      ReadCompePointLine(ws, line, "0", next);
+      ReadCompePointLine(ws, line, "0", next, grid ? &*grid : nullptr);
       ++next;
     }
   }

@@ -12,12 +12,15 @@ namespace vialtrex {
 
 namespace {
 
-// A cell that begins with a blank never counts as negative: the cell is
-// taken untrimmed. The value gets at least ten characters after its point;
+// Trimmed first, as the route writer does: OziExplorer's fixed-width
+// records put blanks before the coordinates, and "  -5.2669" must come out
+// as 5.2669...ºW, not as a blank-filled eastern value that other programs
+// place at 0,0. The value gets at least ten characters after its point;
 // one without a point gets one first, so "40" never turns into
 // "4000000000".
 void AppendCoordinate(LineSink& sink, std::string_view cell, const char* positive,
                       const char* negative) {
+  cell = Trim(cell);
   const bool south = !cell.empty() && cell[0] == '-';
   const std::string_view value = south ? cell.substr(1) : cell;
   if (!value.empty()) {
@@ -54,6 +57,7 @@ void ReadCompeWaypoints(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
   int next = 1;
+  std::optional<Ellipsoid> grid;
 
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
@@ -61,9 +65,12 @@ void ReadCompeWaypoints(Workspace& ws) {
     if (i == 0) {
       // The datum sits at a fixed place after "G" and two blanks; the
       // padding stays with it.
-      ws.DatumText = Piece(line, 4, 197);
-    } else if (i >= 2 && line[0] == 'W') {
-      ReadCompePointLine(ws, line, "W", next);
+      ws.DatumText = CompeDatum(line);
+    } else if (i == 1) {
+      // "U  0": the points are in UTM on the datum's ellipsoid.
+      if (IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
+    } else if (line[0] == 'W') {
+      ReadCompePointLine(ws, line, "W", next, grid ? &*grid : nullptr);
       ++next;
     }
   }

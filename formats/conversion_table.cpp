@@ -1,5 +1,6 @@
 #include "formats/conversion_table.h"
 
+#include "formats/compe_point.h"
 #include "formats/compe_route.h"
 #include "formats/compe_waypoints.h"
 #include "formats/ozi_route.h"
@@ -11,11 +12,11 @@ namespace {
 
 // clang-format off
 constexpr FormatRow kConversionTable[] = {
-// format                  family            copy to  test                 reader              writers, in order
-  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,          ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints}},
-  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,        ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints}},
-  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,      ReadOziWaypoints,   {WriteCompeWaypoints}},
-  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints,    ReadCompeWaypoints, {WriteOziWaypoints}},
+// format                  family            copy to  test              datum check          reader              writers, in order
+  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,       nullptr,             ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints}},
+  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints}},
+  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints}},
+  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints}},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/paths.h"
@@ -20,6 +21,9 @@ enum class Family { Route, Waypoint };
 // Looks at the first line as read and the second one trimmed, both brought
 // to the line width.
 using RecognitionTest = bool (*)(std::string_view first, std::string_view second);
+// A recognised file that must still not be converted: the datum it is on,
+// when no ellipsoid is known for its UTM positions; empty otherwise.
+using DatumCheck = std::string (*)(std::string_view first, std::string_view second);
 // Fills the tables and the version and datum texts from the loaded lines.
 using Reader = void (*)(Workspace& ws);
 // Writes one or more files beside `source` from the tables.
@@ -30,6 +34,7 @@ struct FormatRow {
   Family family;
   std::string_view subfolder;  // where the copy of the source goes
   RecognitionTest recognise;
+  DatumCheck unsupportedDatum;  // null for formats in degrees only
   Reader read;
   std::array<Writer, 3> writers;  // in order; unused places are null
 };

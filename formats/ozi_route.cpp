@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "core/speed/field_cutter.h"
 #include "core/text.h"
+#include "formats/coordinates.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -81,6 +82,7 @@ void ReadOziRoute(Workspace& ws) {
       if (!CutFields(raw, field.data(), field.size())) {
         CutFields(buffer.Fix(raw), field.data(), field.size());
       }
+      CheckCoordinates(ws, field[5], field[6]);
       ws.Points.GrowFor(nextPoint);
       ws.Points.SetCells(1, nextPoint,
                          {field[1], field[2], field[4], field[5], field[6], field[13]});

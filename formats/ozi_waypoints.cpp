@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/speed/field_cutter.h"
 #include "core/text.h"
+#include "formats/coordinates.h"
 
 namespace vialtrex {
 
@@ -35,6 +36,7 @@ void ReadOziWaypoints(Workspace& ws) {
       if (!CutFields(ws.FileLines[i].substr(0, kLineWidth), field.data(), field.size())) {
         CutFields(buffer.Fix(ws.FileLines[i]), field.data(), field.size());
       }
+      CheckCoordinates(ws, field[2], field[3]);
       ws.Points.GrowFor(next);
       ws.Points.SetCells(1, next, {"W", field[0], field[1], field[2], field[3], field[10]});
       ++next;

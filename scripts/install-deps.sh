@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev gpsbabel
+  libgeographiclib-dev geographiclib-tools
 )
 if [[ ${1:-} == --only ]]; then
   shift

@@ -244,6 +244,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   BtnFicWp->setEnabled(false);
 
   std::vector<vialtrex::Failure> failures;
+  std::vector<vialtrex::Warning> warnings;
   std::optional<vialtrex::FileOutcome> unreadable;
   {
     vialtrex::ui::BatchProgress progress(
@@ -253,6 +254,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
       const vialtrex::CommandResult result =
           vialtrex::RunOpenCommand(ws, job.family, job.path, job.wholeFolder, &progress);
       failures.insert(failures.end(), ws.Failures.begin(), ws.Failures.end());
+      warnings.insert(warnings.end(), ws.Warnings.begin(), ws.Warnings.end());
       if (const vialtrex::FileOutcome* file = result.Unreadable()) unreadable = *file;
       if (unreadable || progress.Cancelled()) break;
     }
@@ -263,7 +265,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   BtnFicWp->setEnabled(true);
   if (focused == BtnRuta || focused == BtnFicWp) focused->setFocus();
   busy_ = false;
-  ReportAfterCommand(unreadable ? &*unreadable : nullptr, failures);
+  ReportAfterCommand(unreadable ? &*unreadable : nullptr, failures, warnings);
   if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
@@ -277,17 +279,21 @@ void TForm1::ShowWorkspace() {
 }
 
 void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
-                                const std::vector<vialtrex::Failure>& failures) {
+                                const std::vector<vialtrex::Failure>& failures,
+                                const std::vector<vialtrex::Warning>& warnings) {
   if (unreadable != nullptr) {
     ShowMessage(QMessageBox::Critical,
                 Utf8(vialtrex::DescribeUnreadable(unreadable->path, unreadable->result.reason)),
                 {});
   }
-  if (failures.empty()) return;
+  if (failures.empty() && warnings.empty()) return;
   QStringList lines;
   for (const vialtrex::Failure& failure : failures)
     lines.append(Utf8(vialtrex::DescribeFailure(failure)));
-  QString text = QStringLiteral("No se pudieron crear todos los ficheros:\n\n");
+  for (const vialtrex::Warning& warning : warnings)
+    lines.append(Utf8(vialtrex::DescribeWarning(warning)));
+  QString text = failures.empty() ? QStringLiteral("Avisos de la conversión:\n\n")
+                                  : QStringLiteral("No se pudieron crear todos los ficheros:\n\n");
   QString details;
   if (lines.size() <= kFailuresInText) {
     text += lines.join(QLatin1Char('\n'));

@@ -91,7 +91,8 @@ class TForm1 : public QWidget {
   void Run(const std::vector<Job>& jobs);
   void ShowWorkspace();
   void ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
-                          const std::vector<vialtrex::Failure>& failures);
+                          const std::vector<vialtrex::Failure>& failures,
+                          const std::vector<vialtrex::Warning>& warnings);
 
   vialtrex::ui::TableModel* sgrModel_;
   vialtrex::ui::TableModel* sgwModel_;

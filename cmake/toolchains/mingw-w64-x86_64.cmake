@@ -4,7 +4,8 @@
 #
 # Libraries built for Windows (GoogleTest, Qt) live in a cache folder
 # outside the source tree, ${VIALTREX_CACHE:-$HOME/.cache/vialtrex}; its
-# gtest-mingw and qt6-mingw folders are searched like the MinGW sysroot.
+# gtest-mingw, geographiclib-mingw and qt6-mingw folders are searched like
+# the MinGW sysroot.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -36,7 +37,7 @@ else()
 endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VIALTREX_MINGW_TRIPLE})
-foreach(prefix IN ITEMS gtest-mingw qt6-mingw)
+foreach(prefix IN ITEMS gtest-mingw geographiclib-mingw qt6-mingw)
   if(EXISTS "${VIALTREX_CACHE}/${prefix}")
     list(APPEND CMAKE_FIND_ROOT_PATH "${VIALTREX_CACHE}/${prefix}")
   endif()

@@ -61,13 +61,13 @@ ruta1_expected = {
     "Compe/Ruta1_R2.rte": lines(
         "G  WGS 84", " U   1", " R   16711680 , Bajada , 2 , -1",
         " W  Refugio Peñalara A 33.5ºS 151.25ºE " + DATE, ROUTE_NAVAID),
-    # The route reader keeps the two blanks in front of the coordinates, and
-    # this writer looks at the untrimmed cell: no sign is recognised.
+    # The route reader keeps the two blanks in front of the coordinates;
+    # this writer trims them before it looks for the sign.
     "Compe/Ruta1.wpt": lines(
         "G  WGS 84", "U  1",
-        "W  Cumbre A   40.4165000000ºN   -3.7037900000ºE " + DATE + " Mirador", NAVAID,
-        "W  Fuente A   40.7812345600ºN   -4.0123456000ºE " + DATE + " ", NAVAID,
-        "W  Refugio_Peñalara A   -33.5000000000ºN   151.2500000000ºE " + DATE + " Cerrado",
+        "W  Cumbre A 40.4165000000ºN 3.7037900000ºW " + DATE + " Mirador", NAVAID,
+        "W  Fuente A 40.7812345600ºN 4.0123456000ºW " + DATE + " ", NAVAID,
+        "W  Refugio_Peñalara A 33.5000000000ºS 151.2500000000ºE " + DATE + " Cerrado",
         NAVAID),
 }
 for case, end in (("ozi_route_crlf", CRLF), ("ozi_route_lf", "\n")):
@@ -162,3 +162,179 @@ write("empty_compe_route", "expected/Compe/Vacia.rte",
 write("empty_compe_route", "expected/Ozi/Vacia_R0.rte", lines(
     "OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1", "Reserved 2",
     "R,  0,R0              ,,255", *route_records(1, 100)))
+
+# --- OziExplorer's own waypoint layout: fixed-width fields, blanks before ----
+# the coordinates. The CompeGPS file gets them trimmed, with their sign.
+fijo = [
+    "OziExplorer Waypoint File Version 1.1",
+    "WGS 84",
+    "Reserved 2",
+    "garmin",
+    "   1,Fuente        ,  40.251100,  -5.266900,40652.5000000, 18, 1, 3,         0,     65535,"
+    "Manantial                               , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
+    "   2,Cabo Sur      , -34.357200,  18.473400,40652.5000000, 18, 1, 3,         0,     65535,"
+    "                                        , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
+    "   3,Papeete       , -17.535000,-149.569600,40652.5000000, 18, 1, 3,         0,     65535,"
+    "Puerto                                  , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
+    "   4,Torre Eiffel  ,  48.858300,   2.294500,40652.5000000, 18, 1, 3,         0,     65535,"
+    "                                        , 0, 0,    0,    -777, 6, 0,17,0,10.0,2,,,",
+]
+write("ozi_fixed_width", "input/Fijo.wpt", lines(*fijo))
+write("ozi_fixed_width", "expected/Ozi/Fijo.wpt", lines(*fijo))
+write("ozi_fixed_width", "expected/Compe/Fijo.wpt", lines(
+    "G  WGS 84", "U  1",
+    "W  Fuente A 40.2511000000ºN 5.2669000000ºW " + DATE + " Manantial", NAVAID,
+    "W  Cabo_Sur A 34.3572000000ºS 18.4734000000ºE " + DATE + " ", NAVAID,
+    "W  Papeete A 17.5350000000ºS 149.5696000000ºW " + DATE + " Puerto", NAVAID,
+    "W  Torre_Eiffel A 48.8583000000ºN 2.2945000000ºE " + DATE + " ", NAVAID))
+
+
+# --- CompeGPS files saved as UTF-8 -------------------------------------------
+# Read as Windows-1252 once decoded; the copies keep the UTF-8 bytes. "東京"
+# has no Windows-1252 form: two "?" (the command line warns of them).
+BOM = b"\xef\xbb\xbf"
+
+
+def utf8_lines(*items, end=CRLF):
+    return "".join(item + end for item in items).encode("utf-8")
+
+
+def ozi_waypoints(datum, *records):
+    return lines("OziExplorer Waypoint File Version 1.1", datum, "Reserved 2", "garmin",
+                 *["%d,%s,%s,%s" % (n + 1, name, lat, lon) + OZI_WPT_FIX + OZI_WPT_TAIL
+                   for n, (name, lat, lon) in enumerate(records)])
+
+
+def ozi_route(datum, *points):
+    """The OziExplorer route file of route "0" with these (name, lat, lon)."""
+    return lines("OziExplorer Route File Version 1.0", datum, "Reserved 1", "Reserved 2",
+                 "R,  0,R0              ,,255", "R,  1,R1              ,,16711680",
+                 *["W,  1,%3d,%3d,%-16.16s,  %.9s,  %.9s" % (n + 1, n + 1, name, lat, lon)
+                   + OZI_RTE_FIX + ", 0, 0" for n, (name, lat, lon) in enumerate(points)],
+                 *route_records(2, 100))
+
+
+def compe_waypoints(datum, *points):
+    out = ["G  " + datum, "U  1"]
+    for name, lat, lon in points:
+        name = name.ljust(6, "_").replace(" ", "_")
+        mark = lambda v, pos, neg: (v[1:] + "º" + neg) if v.startswith("-") else v + "º" + pos
+        out += ["W  %s A %s %s %s " % (name, mark(lat, "N", "S"), mark(lon, "E", "W"), DATE),
+                NAVAID]
+    return lines(*out)
+
+
+bom_wpt = BOM + utf8_lines(
+    "G  WGS 84", "U  1",
+    "W  Cañada_Real A 40.4165000000ºN 3.7037900000ºW " + DATE + " Paso",
+    NAVAID,
+    "W  Ávila A 40.6560000000ºN 4.7000000000ºW " + DATE,
+    "W  €uro A 50.1109000000ºN 8.6821000000ºE " + DATE,
+    "W  東京 A 35.6895000000ºN 139.6917000000ºE " + DATE)
+bom_points = [("Cañada Real", "40.4165000000", "-3.7037900000"),
+              ("Ávila", "40.6560000000", "-4.7000000000"),
+              ("€uro", "50.1109000000", "8.6821000000"),
+              ("??", "35.6895000000", "139.6917000000")]
+write("compe_utf8", "input/Bom.wpt", bom_wpt)
+write("compe_utf8", "expected/Compe/Bom.wpt", bom_wpt)
+write("compe_utf8", "expected/Ozi/Bom.wpt", ozi_waypoints("WGS 84", *bom_points))
+
+# A "B" line before the "G" line names the encoding; CompeGPS puts it first.
+linea_rte = utf8_lines(
+    "B  UTF-8", "G  WGS 84", "U  1", "R  16711680,Señal,2,-1",
+    "W  Peñalara A 40.8500000000ºN 3.9550000000ºW " + DATE + " Cima",
+    NAVAID,
+    "W  Refugio_Zabala A 40.8400000000ºN 3.9600000000ºW " + DATE,
+    NAVAID, end="\n")
+linea_points = [("Peñalara", "40.8500000000", "-3.9550000000"),
+                ("Refugio Zabala", "40.8400000000", "-3.9600000000")]
+write("compe_utf8", "input/Linea.rte", linea_rte)
+write("compe_utf8", "expected/Compe/Linea.rte", linea_rte)
+write("compe_utf8", "expected/Ozi/Linea.wpt", ozi_waypoints("WGS 84", *linea_points))
+write("compe_utf8", "expected/Ozi/Linea_R0.rte", ozi_route("WGS 84", *linea_points))
+write("compe_utf8", "expected/Compe/Linea.wpt", compe_waypoints("WGS 84", *linea_points))
+
+linea_wpt = utf8_lines("B  UTF-8", "G  WGS 84", "U  1",
+                       "W  Ñandú A 34.6037000000ºS 58.3816000000ºW " + DATE)
+write("compe_utf8", "input/Nandu.wpt", linea_wpt)
+write("compe_utf8", "expected/Compe/Nandu.wpt", linea_wpt)
+write("compe_utf8", "expected/Ozi/Nandu.wpt",
+      ozi_waypoints("WGS 84", ("Ñandú", "-34.6037000000", "-58.3816000000")))
+
+# Neither mark nor "B" line: the two-byte degree mark in an otherwise valid
+# UTF-8 file is what tells.
+grados_rte = utf8_lines(
+    "G  European 1950", "U  1", "R  16711680,Camino,2,-1",
+    "W  Mirador_del_Río A 28.2633000000ºN 16.6428000000ºW " + DATE,
+    "W  Fuente A 28.3000000000ºN 16.5000000000ºW " + DATE)
+grados_points = [("Mirador del Río", "28.2633000000", "-16.6428000000"),
+                 ("Fuente", "28.3000000000", "-16.5000000000")]
+write("compe_utf8", "input/Grados.rte", grados_rte)
+write("compe_utf8", "expected/Compe/Grados.rte", grados_rte)
+write("compe_utf8", "expected/Ozi/Grados.wpt", ozi_waypoints("European 1950", *grados_points))
+write("compe_utf8", "expected/Ozi/Grados_R0.rte", ozi_route("European 1950", *grados_points))
+write("compe_utf8", "expected/Compe/Grados.wpt",
+      compe_waypoints("European 1950", *grados_points))
+
+
+# --- CompeGPS files in UTM ("U  0") ------------------------------------------
+# Expected degrees from GeographicLib's tools, ten decimals: GeoConvert for
+# WGS 84, TransverseMercatorProj with the International 1924 ellipsoid for
+# European 1950.
+import subprocess
+
+
+def run(command, text):
+    return subprocess.run(command, input=text + "\n", capture_output=True, text=True,
+                          check=True).stdout.split()
+
+
+def geoconvert(zone, easting, northing):
+    band = zone[-1].upper()
+    lat, lon = run(["GeoConvert", "-p", "5"],
+                   "%s%s %s %s" % (zone[:-1], "n" if band >= "N" else "s", easting, northing))
+    return lat, lon
+
+
+def international_1924(zone, easting, northing):
+    number, band = int(zone[:-1]), zone[-1].upper()
+    x = "%.12g" % (float(easting) - 500000)
+    y = "%.12g" % (float(northing) - (0 if band >= "N" else 10000000))
+    out = run(["TransverseMercatorProj", "-r", "-k", "0.9996", "-l", str(6 * number - 183),
+               "-e", "6378388", "1/297", "-p", "5"], x + " " + y)
+    return out[0], out[1]
+
+
+utm_points = [("ACONCA", "19H", "405124", "6386692"),
+              ("Norte_1", "1W", "500000", "7200000"),
+              ("Tonga", "1K", "700000", "8100000"),
+              ("Madrid", "30T", "440000", "4474000"),
+              ("Gisborne", "60H", "570000", "5720000"),
+              ("Antimeridiano", "60N", "850000", "100000")]
+utm_wpt = ["G  WGS 84", "U  0"]
+for name, zone, e, n in utm_points:
+    utm_wpt += ["W  %s %s %s %s %s 100.000000 Cumbre" % (name, zone, e, n, DATE),
+                "w Waypoint,0,-1.0,16777215,255,0,0,7,,0.0,"]
+write("compe_utm", "input/Utm.wpt", lines(*utm_wpt))
+write("compe_utm", "expected/Compe/Utm.wpt", lines(*utm_wpt))
+write("compe_utm", "expected/Ozi/Utm.wpt", ozi_waypoints(
+    "WGS 84", *[(name.replace("_", " "),) + geoconvert(zone, e, n)
+                for name, zone, e, n in utm_points]))
+
+utm_route_points = [("Collado", "30T", "420000", "4520000"),
+                    ("Valle_Alto", "30t", "425500.5", "4515250.25"),
+                    ("Costa", "29S", "650000", "4100000")]
+utm_rte = ["G  European 1950", " U   0", "R  16711680,Travesía,2,-1"]
+for name, zone, e, n in utm_route_points:
+    utm_rte += [" W  %s %s %s %s %s 1800.000000" % (name, zone, e, n, DATE), ROUTE_NAVAID]
+degrees = [(name.replace("_", " "),) + international_1924(zone, e, n)
+           for name, zone, e, n in utm_route_points]
+write("compe_utm", "input/UtmRuta.rte", lines(*utm_rte))
+write("compe_utm", "expected/Compe/UtmRuta.rte", lines(*utm_rte))
+write("compe_utm", "expected/Ozi/UtmRuta.wpt", ozi_waypoints("European 1950", *degrees))
+write("compe_utm", "expected/Ozi/UtmRuta_R0.rte", ozi_route("European 1950", *degrees))
+write("compe_utm", "expected/Compe/UtmRuta.wpt", compe_waypoints("European 1950", *degrees))
+
+# A datum missing from the converter's table: refused, nothing written.
+write("compe_utm_unknown_datum", "input/Lisboa.wpt", lines(
+    "G  Datum Lisboa", "U  0", "W  Castelo 29S 488000 4284000 " + DATE + " 0.000000"))

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
                          ::testing::Values("ozi_route_crlf", "ozi_route_lf", "compe_route",
                                            "ozi_waypoints", "compe_waypoints", "empty_ozi_route",
                                            "empty_ozi_waypoints", "empty_compe_route",
-                                           "empty_compe_waypoints"));
+                                           "empty_compe_waypoints", "ozi_fixed_width", "compe_utf8",
+                                           "compe_utm"));
 
 }  // namespace
 }  // namespace vialtrex

@@ -197,7 +197,10 @@ INSTANTIATE_TEST_SUITE_P(Cells, CompeCoordinates,
                                            CoordinateCase{"40", "40.0000000000\xBAN "},
                                            CoordinateCase{"-7", "7.0000000000\xBAS "},
                                            CoordinateCase{"", "\xBAN "},
-                                           CoordinateCase{" -3.5", " -3.5000000000\xBAN "}));
+                                           // Blanks around a cell go before the sign is looked at.
+                                           CoordinateCase{"  -3.5 ", "3.5000000000\xBAS "},
+                                           CoordinateCase{"\t40.25  ", "40.2500000000\xBAN "},
+                                           CoordinateCase{"   ", "\xBAN "}));
 
 TEST(CompeWaypointWriter, NamesGetUnderscores) {
   Fixture f("p.wpt");
@@ -297,6 +300,37 @@ TEST(CompeWaypointReader, TakesPointLinesApart) {
   EXPECT_EQ(f.ws.Points.Cell(3, 2), "");  // no " A ": no name, no coordinates
   EXPECT_EQ(f.ws.Points.Cell(4, 3), "3.0");
   EXPECT_EQ(f.ws.Points.Cell(5, 3), "-.0");  // the byte after the letter is always dropped
+}
+
+// In a UTM file ("U  0") the zone, easting and northing after the name
+// become degrees (expected values from GeoConvert); a line without them is
+// read by its degree marks, and counted when that gives no numbers.
+TEST(CompeWaypointReader, ReadsUtmPositionsAsDegrees) {
+  Fixture f("u.wpt");
+  f.Load(CrLf({"G  WGS 84", "U  0",
+               "W  Pico de_la Sierra 30t 440000 4474000 27-MAR-62 00:00:00 0.000000 Nota",
+               "W  30T 19H 405124 6386692",  // a name that looks like a zone
+               "W  Grados A 1.5\xBAN 2.5\xBAW", "W  Corto 19H 405124"}));
+  ReadCompeWaypoints(f.ws);
+  ASSERT_EQ(f.ws.Points.RowCount(), 5);
+  EXPECT_EQ(f.ws.Points.Cell(3, 1), "Pico de la Sierra");
+  EXPECT_EQ(f.ws.Points.Cell(4, 1), "40.4144604927");
+  EXPECT_EQ(f.ws.Points.Cell(5, 1), "-3.7071991234");
+  EXPECT_EQ(f.ws.Points.Cell(3, 2), "30T");
+  EXPECT_EQ(f.ws.Points.Cell(4, 2), "-32.6533290289");
+  EXPECT_EQ(f.ws.Points.Cell(5, 2), "-70.0116707887");
+  EXPECT_EQ(f.ws.Points.Cell(4, 3), "1.5");
+  EXPECT_EQ(f.ws.Points.Cell(5, 3), "-2.5");
+  EXPECT_EQ(f.ws.Points.Cell(4, 4), "");
+  EXPECT_EQ(f.ws.UnreadablePoints, 1u);
+
+  // Read without the opening's refusal, a datum of unknown ellipsoid
+  // gives no guessed degrees.
+  Fixture unknown("l.wpt");
+  unknown.Load(CrLf({"G  Datum Lisboa", "U  0", "W  Castelo 29S 488000 4284000"}));
+  ReadCompeWaypoints(unknown.ws);
+  EXPECT_EQ(unknown.ws.Points.Cell(4, 1), "");
+  EXPECT_EQ(unknown.ws.UnreadablePoints, 1u);
 }
 
 // A file that both route tests accept is read twice without a clearing in

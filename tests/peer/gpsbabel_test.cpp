@@ -5,8 +5,10 @@
 // not with the converter's readers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "testkit/temp_folder.h"
@@ -252,6 +254,64 @@ TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
   for (std::size_t i = 0; i < compe.points.size(); ++i) {
     EXPECT_EQ(compe.points[i].name, Utf8FromCp1252(gpx.waypoints[i].name));
   }
+}
+
+// "W  name A 40.2511000000ºN 5.2669000000ºW 27-MAR-62 ...": each
+// coordinate digits, a point and ten digits, the side in the letter alone.
+bool IsUnsignedPointLine(const std::string& line) {
+  const std::size_t a = line.find(" A ");
+  if (line.rfind("W  ", 0) != 0 || a == std::string::npos || a <= 3) return false;
+  std::size_t at = a + 3;
+  for (const char* sides : {"NS", "EW"}) {
+    const std::size_t begin = at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == begin || at >= line.size() || line[at] != '.') return false;
+    const std::size_t point = ++at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at - point != 10 || line.compare(at, 1, "\xBA") != 0) return false;
+    if (at + 2 >= line.size() || std::strchr(sides, line[at + 1]) == nullptr) return false;
+    if (line[at + 2] != ' ') return false;
+    at += 3;
+  }
+  return line.compare(at, 10, "27-MAR-62 ") == 0;
+}
+
+// OziExplorer's own layout, fixed-width fields with blanks before the
+// coordinates, through CompeGPS and back with vialtrex-convert: GPSBabel
+// reads the same names and places from the result as from the original.
+TEST_F(GpsBabel, FixedWidthWaypointsComeBackFromCompeUnchanged) {
+  folder.Write("Fijo.wpt",
+               ReadBytes(std::string(VIALTREX_TEST_DATA) + "/ozi_fixed_width/input/Fijo.wpt"));
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Fijo.wpt"}), 0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Compe/Fijo.wpt"}), 0);
+
+  const auto read = [&](const std::string& ozi) {
+    const std::string out = folder.path() + "leido.gpx";
+    EXPECT_EQ(
+        RunProcess({"gpsbabel", "-i", "ozi", "-f", folder.path() + ozi, "-o", "gpx", "-F", out}), 0)
+        << ozi;
+    return ParseGpx(ReadBytes(out)).waypoints;
+  };
+  const std::vector<Point> original = read("Fijo.wpt");
+  ASSERT_EQ(original.size(), 4u);
+  int quadrants = 0;
+  for (const Point& p : original) quadrants |= 1 << ((p.lat < 0) * 2 + (p.lon < 0));
+  ASSERT_EQ(quadrants, 0xF) << "the fixture must cover all four hemispheres";
+  ExpectSamePoints(read("Compe/Ozi/Fijo.wpt"), original, "Compe/Ozi/Fijo.wpt");
+
+  // On the way, the CompeGPS file gives each coordinate as other programs
+  // read it: unsigned digits, the side in the hemisphere letter alone.
+  const std::string compe = folder.Read("Compe/Fijo.wpt");
+  std::size_t points = 0;
+  for (std::size_t start = 0, end; (end = compe.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    const std::string line = compe.substr(start, end - start);
+    if (line.rfind("W ", 0) != 0) continue;
+    EXPECT_TRUE(IsUnsignedPointLine(line)) << line;
+    ++points;
+  }
+  EXPECT_EQ(points, original.size());
+  ExpectSamePoints(ParseCompe(compe).points, original, "Compe/Fijo.wpt");
 }
 
 TEST_F(GpsBabel, ReadsTheOziFilesVialtrexWrites) {

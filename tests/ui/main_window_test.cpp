@@ -334,6 +334,27 @@ class MainWindowTest : public QObject {
     QVERIFY(w.form.BtnRuta->isEnabled());
   }
 
+  // A refused file and a doubtful one: both are told in the one box
+  // after the command, as failures are.
+  void warningsJoinTheSummaryBox() {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("Lisboa.wpt")),
+              "G  Datum Lisboa\r\nU  0\r\nW  Castelo 29S 488000 4284000\r\n");
+    WriteFile(dir.filePath(QStringLiteral("Raro.wpt")), kOziWaypoints + "2,Sin coma\r\n");
+    Window w;
+    w.form.CbTodos->setChecked(true);
+    w.chosen = dir.filePath(QStringLiteral("Lisboa.wpt"));
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+    QCOMPARE(w.messages.size(), std::size_t(1));
+    QCOMPARE(w.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(w.messages[0].text.contains(QStringLiteral("«Datum Lisboa»")),
+             qPrintable(w.messages[0].text));
+    QVERIFY2(w.messages[0].text.contains(QStringLiteral("1 punto sin coordenadas legibles")),
+             qPrintable(w.messages[0].text));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{QStringLiteral("Raro.wpt")});
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{QStringLiteral("Raro.wpt")});
+  }
+
   void droppedFilesAndFoldersAreConverted() {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("todo"));
