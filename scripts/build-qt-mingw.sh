@@ -37,13 +37,14 @@ elapsed() {
 
 # The target Qt must be the very version of the host tools that generate
 # code for it.
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
-svg_version=$(dpkg-query -W -f='${Version}' qt6-svg-dev)
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+svg_version=$(dpkg-query -W -f='${source:Version}' qt6-svg-dev)
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 
-# A module is rebuilt when its Debian version, the compiler, this script or
-# the toolchain file change.
-recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-16)
+# A module is built again when its Debian version, the compiler or this
+# script change. The toolchain file does not shape Qt's own code; its copy
+# below is refreshed on each build.
+recipe=$(sha256sum <"${BASH_SOURCE[0]}" | cut -c1-16)
 stamp_of() { echo "$prefix/.vialtrex-$1"; }
 wanted_of() { echo "$1 $2; mingw $compiler; recipe $recipe"; }
 is_built() {
@@ -56,61 +57,6 @@ if is_built qtbase "$qt_version" && is_built qtsvg "$svg_version"; then
   say "Qt $qt_version para Windows ya está en $prefix ($(elapsed))"
   exit 0
 fi
-
-# --- Debian's source packages ------------------------------------------
-
-has_deb_src() {
-  local file
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f $file ]] && grep -Eq '^[[:space:]]*deb-src[[:space:]].*[[:space:]]bookworm[[:space:]].*\bmain\b' "$file" && return 0
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f $file ]] || continue
-    # A deb822 stanza that has deb-src among its types and bookworm among
-    # its suites.
-    awk 'BEGIN { RS = "" }
-         /(^|\n)Types:[^\n]*deb-src/ && /(^|\n)Suites:[^\n]*bookworm([ \t\n]|$)/ &&
-         /(^|\n)Components:[^\n]*main/ && !/(^|\n)Enabled:[ \t]*no/ { found = 1 }
-         END { exit !found }' "$file" && return 0
-  done
-  return 1
-}
-
-if ! has_deb_src; then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "build-qt-mingw: apt no tiene fuentes (deb-src) de Debian 12; añádalas como root" >&2
-    exit 1
-  fi
-  say "añadiendo las fuentes de Debian 12 (deb-src) a apt"
-  cat >/etc/apt/sources.list.d/vialtrex-deb-src.sources <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  apt-get -o DPkg::Lock::Timeout=900 update -qq
-fi
-
-# Prints the unpacked source folder of PACKAGE=VERSION, fetching it first.
-fetch_source() {
-  local package=$1 version=$2 dir
-  dir=$sources/$package-${version%-*}
-  if [[ ! -f $dir/CMakeLists.txt ]]; then
-    mkdir -p "$sources"
-    rm -rf "$dir"
-    # As root, apt cannot hand the download to its unprivileged user.
-    (cd "$sources" && apt-get source -q -o APT::Sandbox::User=root "$package=$version") >&2 ||
-      return 1
-  fi
-  echo "$dir"
-}
 
 # Configures, builds and installs one module; ninja's output goes to a log.
 build_module() {
@@ -151,13 +97,15 @@ export PKG_CONFIG_LIBDIR=/nonexistent PKG_CONFIG_PATH=
 # --- qtbase --------------------------------------------------------------
 
 if ! is_built qtbase "$qt_version"; then
-  base_source=$(fetch_source qt6-base "$qt_version")
-  rm -rf "$prefix"
+  base_source=$("$here/scripts/debian-source.sh" "$sources" qt6-base "$qt_version")
+  $force && rm -rf "$prefix"
   # Qt's own toolchain file (lib/cmake/Qt6/qt.toolchain.cmake) loads the
   # one Qt was configured with: a copy inside the cache keeps it working
-  # when this checkout moves or goes.
+  # when this checkout moves or goes. Copied only when it changed, as
+  # ninja configures Qt again (minutes) whenever it is touched.
   mkdir -p "$prefix/share/vialtrex"
-  cp "$toolchain" "$prefix/share/vialtrex/mingw-w64-x86_64.cmake"
+  cmp -s "$toolchain" "$prefix/share/vialtrex/mingw-w64-x86_64.cmake" ||
+    cp "$toolchain" "$prefix/share/vialtrex/mingw-w64-x86_64.cmake"
   # Debian's host Qt keeps its tools under /usr/lib/qt6 and its CMake
   # packages under the multiarch folder.
   host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
@@ -188,7 +136,7 @@ fi
 # --- qtsvg ---------------------------------------------------------------
 
 if ! is_built qtsvg "$svg_version"; then
-  if ! svg_source=$(fetch_source qt6-svg "$svg_version"); then
+  if ! svg_source=$("$here/scripts/debian-source.sh" "$sources" qt6-svg "$svg_version"); then
     # Not fatal: Core, Gui and Widgets are there, and the next run tries
     # the download again.
     echo "build-qt-mingw: AVISO: no se pudo obtener el código de qt6-svg $svg_version;" \

@@ -2,10 +2,10 @@
 # model, so std::thread and std::mutex work) and runs what it builds under
 # wine. Use with -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake.
 #
-# Libraries built for Windows (GoogleTest, Qt) live in a cache folder
-# outside the source tree, ${VIALTREX_CACHE:-$HOME/.cache/vialtrex}; its
-# gtest-mingw, geographiclib-mingw and qt6-mingw folders are searched like
-# the MinGW sysroot.
+# Libraries built for Windows (GoogleTest, GeographicLib, Qt) live in a
+# cache folder outside the source tree, ${VIALTREX_CACHE:-$HOME/.cache/vialtrex};
+# its gtest-mingw, geographiclib-mingw and qt6-mingw folders are searched
+# like the MinGW sysroot (scripts/build-*-mingw.sh fill them).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -37,11 +37,27 @@ else()
 endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VIALTREX_MINGW_TRIPLE})
+set(VIALTREX_MINGW_PKG_CONFIG_DIRS /usr/${VIALTREX_MINGW_TRIPLE}/lib/pkgconfig)
 foreach(prefix IN ITEMS gtest-mingw geographiclib-mingw qt6-mingw)
   if(EXISTS "${VIALTREX_CACHE}/${prefix}")
     list(APPEND CMAKE_FIND_ROOT_PATH "${VIALTREX_CACHE}/${prefix}")
+    list(APPEND VIALTREX_MINGW_PKG_CONFIG_DIRS "${VIALTREX_CACHE}/${prefix}/lib/pkgconfig")
   endif()
 endforeach()
+# pkg-config reads the Windows libraries' .pc files only, never the build
+# machine's.
+list(JOIN VIALTREX_MINGW_PKG_CONFIG_DIRS ":" VIALTREX_MINGW_PKG_CONFIG_LIBDIR)
+set(ENV{PKG_CONFIG_LIBDIR} "${VIALTREX_MINGW_PKG_CONFIG_LIBDIR}")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Qt for Windows (scripts/build-qt-mingw.sh) runs Debian's own moc, rcc
+# and uic, of the same version.
+if(EXISTS "${VIALTREX_CACHE}/qt6-mingw" AND NOT DEFINED QT_HOST_PATH)
+  set(QT_HOST_PATH /usr CACHE PATH "Qt for the build machine, whose tools run")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake
+      CACHE PATH "CMake packages of QT_HOST_PATH")
+endif()
+
 # Tools (moc, wine, python) come from the build machine; headers, libraries
 # and CMake packages only from the Windows roots above, never from /usr.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
