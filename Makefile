@@ -7,7 +7,7 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 WIN_DIR ?= build-win
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = route waypoint convert
+FUZZ_TARGETS = route waypoint track gpx convert
 
 .PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check \
 	test-windows windows

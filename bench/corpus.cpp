@@ -217,4 +217,94 @@ void OziWaypointBatch(int files, int points, std::uint64_t seed, std::vector<std
   }
 }
 
+namespace {
+
+struct TrackStep {
+  double latitude, longitude;  // south and west: negative
+  double feet;
+  double days;  // since 30 December 1899
+  bool newSegment;
+};
+
+// A walk from the Lanín: a few metres and seconds a step, a pause now and
+// then that starts a new segment.
+class TrackWalk {
+ public:
+  explicit TrackWalk(std::uint64_t seed) : random_(seed) {}
+  TrackStep Next() {
+    TrackStep step{latitude_, longitude_, feet_, days_, count_ == 0 || random_.Below(5000) == 0};
+    ++count_;
+    latitude_ += (random_.Below(2001) - 1000) * 1e-7;
+    longitude_ += (random_.Below(2001) - 1000) * 1e-7;
+    feet_ += (random_.Below(201) - 100) * 0.1;
+    days_ += (1 + random_.Below(10)) / 86400.0;
+    if (step.newSegment) days_ += 0.01;
+    return step;
+  }
+
+ private:
+  Random random_;
+  long count_ = 0;
+  double latitude_ = -39.637917, longitude_ = -71.500833, feet_ = 12159.0;
+  double days_ = 45078.2916667;
+};
+
+}  // namespace
+
+std::string OziTrackFile(long points, std::uint64_t seed) {
+  TrackWalk walk(seed);
+  std::string file;
+  file.reserve(static_cast<std::size_t>(points) * 64 + 256);
+  Line(file, "OziExplorer Track Point File Version 2.1");
+  Line(file, "WGS 84");
+  Line(file, "Altitude is in Feet");
+  Line(file, "Reserved 3");
+  Line(file, "0,2,255,Traves\355a del Lan\355n,0,0,2,8421376");
+  Line(file, std::to_string(points));
+  for (long i = 0; i < points; ++i) {
+    const TrackStep step = walk.Next();
+    char line[128];
+    std::snprintf(line, sizeof line, "%.6f,%.6f,%d,%.1f,%.7f,,\r\n", step.latitude, step.longitude,
+                  step.newSegment ? 1 : 0, step.feet, step.days);
+    file += line;
+  }
+  return file;
+}
+
+std::string CompeTrackFile(long points, std::uint64_t seed) {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  TrackWalk walk(seed);
+  std::string file;
+  file.reserve(static_cast<std::size_t>(points) * 120 + 256);
+  Line(file, "G  WGS 84");
+  Line(file, "U  1");
+  Line(file, "C  255 0 0 2 -1.000000");
+  for (long i = 0; i < points; ++i) {
+    const TrackStep step = walk.Next();
+    // Days to a calendar date: from 1 March 2000, within this century.
+    const long seconds = static_cast<long>(step.days * 86400.0 + 0.5);
+    long day = seconds / 86400 - 36586;
+    const long rest = seconds % 86400;
+    int year = 2000, month = 3;
+    static const int kLength[] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 28};
+    for (;;) {
+      const int length = kLength[(month + 9) % 12] + (month == 2 && year % 4 == 0 ? 1 : 0);
+      if (day < length) break;
+      day -= length;
+      if (++month == 13) month = 1, ++year;
+    }
+    char line[160];
+    std::snprintf(
+        line, sizeof line,
+        "T  A %.10f\272S %.10f\272W %02ld-%s-%02d %02ld:%02ld:%02ld %c %.1f 0.0 0.0 0.0 0 "
+        "-1000.0 -1.0 -1 -1.0 -1.0\r\n",
+        -step.latitude, -step.longitude, day + 1, kMonths[month - 1], year % 100, rest / 3600,
+        rest / 60 % 60, rest % 60, step.newSegment ? 'N' : 's', step.feet * 0.3048);
+    file += line;
+    if (i == 0) Line(file, "t 4294967295|Traves\355a del Lan\355n|-1|-1");
+  }
+  return file;
+}
+
 }  // namespace vialtrex::bench

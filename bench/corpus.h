@@ -27,4 +27,11 @@ std::string OziTwinOfCompeRoute(int points, std::uint64_t seed);
 void OziWaypointBatch(int files, int points, std::uint64_t seed, std::vector<std::string>& parts,
                       std::string& whole);
 
+// A recorded track of `points` points as an OziExplorer track file, shaped
+// like GPSBabel's: a point every few seconds walking through the Andes,
+// altitudes in feet, a new segment every few thousand points; and the same
+// track as a CompeGPS track file.
+std::string OziTrackFile(long points, std::uint64_t seed);
+std::string CompeTrackFile(long points, std::uint64_t seed);
+
 }  // namespace vialtrex::bench

@@ -12,8 +12,10 @@
 #include "core/text.h"
 #include "core/workspace.h"
 #include "formats/compe_route.h"
+#include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
 #include "formats/ozi_route.h"
+#include "formats/ozi_track.h"
 #include "formats/ozi_waypoints.h"
 
 namespace vialtrex {
@@ -70,6 +72,15 @@ const std::string& OziRoutes() {
 }
 const std::string& CompeRoute() {
   static const std::string content = bench::CompeRouteFile(static_cast<int>(kPoints), 4);
+  return content;
+}
+
+const std::string& OziTrack() {
+  static const std::string content = bench::OziTrackFile(kPoints, 6);
+  return content;
+}
+const std::string& CompeTrack() {
+  static const std::string content = bench::CompeTrackFile(kPoints, 6);
   return content;
 }
 
@@ -185,6 +196,36 @@ void BM_WriteCompeRoutes(benchmark::State& state) {
   WriterBenchmark(state, OziRoutes(), ReadOziRoute, WriteCompeRoutes);
 }
 BENCHMARK(BM_WriteCompeRoutes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOziTrack(benchmark::State& state) { ReaderBenchmark(state, OziTrack(), ReadOziTrack); }
+BENCHMARK(BM_ReadOziTrack)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCompeTrack(benchmark::State& state) {
+  ReaderBenchmark(state, CompeTrack(), ReadCompeTrack);
+}
+BENCHMARK(BM_ReadCompeTrack)->Unit(benchmark::kMillisecond);
+
+void TrackWriterBenchmark(benchmark::State& state, const std::string& content,
+                          void (*reader)(Workspace&), Writer writer) {
+  auto ws = Read(content, reader);
+  const PathParts source{"/bench/", "bench.plt"};
+  for (auto _ : state) {
+    ws->WrittenFiles.clear();
+    writer(*ws, source);
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(CountTracks(ws->Tracks).points));
+}
+
+void BM_WriteOziTracks(benchmark::State& state) {
+  TrackWriterBenchmark(state, CompeTrack(), ReadCompeTrack, WriteOziTracks);
+}
+BENCHMARK(BM_WriteOziTracks)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCompeTracks(benchmark::State& state) {
+  TrackWriterBenchmark(state, OziTrack(), ReadOziTrack, WriteCompeTracks);
+}
+BENCHMARK(BM_WriteCompeTracks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vialtrex

@@ -50,11 +50,13 @@ measure() {
   local labels=(vialtrex)
   [[ -n $babel ]] && labels+=(gpsbabel)
   labels+=(cp)
+  # The median counted from the end of the row: a command may hold commas
+  # (GPSBabel's "ozi,pack=1"), which the CSV keeps inside quotes.
   local i=0
-  while IFS=, read -r _ _ _ med _; do
+  while read -r med; do
     median[$name.${labels[$i]}]=$med
     i=$((i + 1))
-  done < <(tail -n +2 "$results/$name.csv")
+  done < <(tail -n +2 "$results/$name.csv" | awk -F, '{ print $(NF - 4) }')
 
   $clear
   /usr/bin/time -f '%M' -o "$results/$name.peak" $convert $args >/dev/null 2>&1 || true
@@ -74,6 +76,13 @@ measure rte10000x1 rte10000x1 rte10000x1/rutas.rte rte10000x1/rutas.rte \
 measure compe100k compe100k compe100k/ruta.rte compe100k/ruta.rte \
   "gpsbabel -r -i ozi -f compe100k-ozi/ruta.rte -o ozi -F out/gpsbabel.out"
 measure lote_unico lote_unico lote_unico/lote.wpt lote_unico/lote.wpt ""
+# Tracks: GPSBabel converts the same OziExplorer track to an OziExplorer
+# track (all segments in one file, as Vialtrex writes them); Vialtrex
+# writes a CompeGPS one.
+measure plt1m plt1m plt1m/track.plt plt1m/track.plt \
+  "gpsbabel -t -i ozi -f plt1m/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
+measure plt100k plt100k plt100k/track.plt plt100k/track.plt \
+  "gpsbabel -t -i ozi -f plt100k/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
 # The batch next to one file holding the same points; cp copies that file.
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
@@ -113,7 +122,7 @@ echo
 echo "Medianas (ms), cocientes y memoria máxima (MB); límite de memoria = 3 x entrada + 30 MB"
 printf '%-12s %9s %10s %10s %8s %11s %10s %8s %8s\n' \
   caso "entrada" vialtrex gpsbabel cp "gpsbabel/v" "v/cp" memoria "límite"
-for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote; do
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k; do
   v=${median[$name.vialtrex]}
   g=${median[$name.gpsbabel]:-}
   c=${median[$name.cp]}
@@ -127,6 +136,8 @@ per_point() { awk -v s="$1" -v n="$2" 'BEGIN { printf "%.2f", s * 1e6 / n }'; }
 echo
 echo "Rutas: $(per_point "${median[rte200x500.vialtrex]}" 100000) µs por punto (200 x 500)," \
   "$(per_point "${median[rte10000x1.vialtrex]}" 10000) µs por punto (10 000 x 1)"
+echo "Tracks: $(per_point "${median[plt1m.vialtrex]}" 1000000) µs por punto (1 000 000)," \
+  "$(per_point "${median[plt100k.vialtrex]}" 100000) µs por punto (100 000)"
 echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
   "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
 echo "Suelo de E/S de wpt200k (leer, copiar, escribir $(mb $((floor_output / 1024))) MB):" \
@@ -145,7 +156,9 @@ check "200 000 puntos en menos de 5 veces lo que tarda cp" \
   "${median[wpt200k.vialtrex]} / ${median[wpt200k.cp]} <= 5"
 check "10 000 x 1 no más lento por punto que 200 x 500" \
   "${median[rte10000x1.vialtrex]} / 10000 <= ${median[rte200x500.vialtrex]} / 100000"
-for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote; do
+check "track de 1 000 000 puntos no más lento por punto que el de 100 000 (x 1,2)" \
+  "${median[plt1m.vialtrex]} / 1000000 <= 1.2 * ${median[plt100k.vialtrex]} / 100000"
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k; do
   check "$name: memoria máxima <= 3 x entrada + 30 MB" \
     "${peak[$name]} * 1024 <= 3 * ${size[$name]} + 30 * 1048576"
 done

@@ -11,15 +11,22 @@ namespace vialtrex {
 namespace {
 
 constexpr const char* kUsage =
-    "Uso: vialtrex-convert [--route|--waypoint] [--all] FICHERO...\n"
+    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] [--gpx] FICHERO...\n"
     "\n"
-    "Convierte ficheros de ruta (.rte) y de waypoint (.wpt) de OziExplorer a CompeGPS\n"
-    "y viceversa. Copia cada original en la carpeta Ozi o Compe que tiene al lado y\n"
-    "escribe allí los ficheros convertidos.\n"
+    "Convierte ficheros de ruta (.rte), de waypoint (.wpt) y de track (.plt, .trk) de\n"
+    "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) a los dos. Copia cada\n"
+    "original en la carpeta Ozi, Compe o Gpx que tiene al lado y escribe allí los\n"
+    "ficheros convertidos.\n"
     "\n"
     "  --route     trata cada FICHERO como fichero de ruta (por omisión, si acaba en .rte)\n"
     "  --waypoint  trata cada FICHERO como fichero de waypoint (por omisión, si acaba en .wpt)\n"
-    "  --all       convierte todos los ficheros de la misma extensión de la carpeta de\n"
+    "  --track     trata cada FICHERO como fichero de track (por omisión, si acaba en .plt\n"
+    "              o en .trk): un track .plt da un .trk de CompeGPS y al revés\n"
+    "              Un FICHERO que acaba en .gpx es GPX: sus waypoints, rutas y tracks\n"
+    "              dan los .wpt, .rte, .plt y .trk de OziExplorer y de CompeGPS\n"
+    "  --gpx       escribe además, en la carpeta Gpx, un GPX 1.1 con todo lo que\n"
+    "              contiene cada FICHERO\n"
+    "  --all       convierte todos los ficheros de la misma clase de la carpeta de\n"
     "              FICHERO (hasta 500); FICHERO no tiene por qué existir\n"
     "  --help      muestra esta ayuda\n"
     "\n"
@@ -36,6 +43,17 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
     if (c != suffix[i]) return false;
   }
   return true;
+}
+
+bool IsTrack(const OpenResult& result) {
+  for (const Format format : result.recognised) {
+    if (format == Format::OziTrack || format == Format::CompeTrack) return true;
+  }
+  return false;
+}
+
+bool IsGpx(const OpenResult& result) {
+  return result.recognised.size() == 1 && result.recognised[0] == Format::Gpx;
 }
 
 class PrintingObserver final : public CommandObserver {
@@ -64,6 +82,11 @@ class PrintingObserver final : public CommandObserver {
         out_ << "; escritos:";
         if (result.written.empty()) out_ << " ninguno";
         for (const std::string& written : result.written) out_ << " " << written;
+        if (IsGpx(result)) {
+          out_ << "; " << DescribeGpxCounts(result);
+        } else if (IsTrack(result)) {
+          out_ << "; " << DescribeTrackCounts(result.tracks);
+        }
         out_ << "\n";
         break;
       }
@@ -82,6 +105,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
                FileSystem& fs) {
   std::optional<Family> forced;
   bool all = false;
+  bool alsoGpx = false;
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (const std::string& arg : args) {
@@ -94,6 +118,10 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       forced = Family::Route;
     } else if (!optionsEnded && arg == "--waypoint") {
       forced = Family::Waypoint;
+    } else if (!optionsEnded && arg == "--track") {
+      forced = Family::Track;
+    } else if (!optionsEnded && arg == "--gpx") {
+      alsoGpx = true;
     } else if (!optionsEnded && arg == "--all") {
       all = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -116,15 +144,21 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       families.push_back(Family::Route);
     } else if (EndsWithNoCase(file, ".wpt")) {
       families.push_back(Family::Waypoint);
+    } else if (EndsWithNoCase(file, ".plt") || EndsWithNoCase(file, ".trk")) {
+      families.push_back(Family::Track);
+    } else if (EndsWithNoCase(file, ".gpx")) {
+      families.push_back(Family::Gpx);
     } else {
       err << "vialtrex-convert: " << file
-          << ": no acaba en .rte ni en .wpt; indique --route o --waypoint\n";
+          << ": no acaba en .rte, .wpt, .plt, .trk ni .gpx; indique --route, --waypoint o "
+             "--track\n";
       return 2;
     }
   }
 
   Workspace ws(fs);
   InitTables(ws);
+  ws.AlsoGpx = alsoGpx;
   PrintingObserver printer(out, err);
   bool failed = false;
   for (std::size_t i = 0; i < files.size(); ++i) {

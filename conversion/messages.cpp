@@ -17,6 +17,18 @@ std::string DescribeFailure(const Failure& failure) {
       return "No se pudo escribir " + Quoted(failure.path) + ": " + failure.reason;
     case Failure::Kind::UnsafeRouteNumber:
       return "No se escribió " + Quoted(failure.path) + ": el número de ruta " + failure.reason;
+    case Failure::Kind::SkippedTrackLines:
+      return Quoted(failure.path) + ": se pasaron por alto " + failure.reason +
+             (failure.reason == "1" ? " línea que no es un punto de track válido"
+                                    : " líneas que no son puntos de track válidos");
+    case Failure::Kind::NoTrackPoints:
+      return Quoted(failure.path) +
+             ": no tiene ningún punto de track válido; no se ha escrito ningún track";
+    case Failure::Kind::GpxRefused:
+      return Quoted(failure.path) + ": " + failure.reason + "; no se ha convertido";
+    case Failure::Kind::GpxEmpty:
+      return Quoted(failure.path) +
+             ": no tiene ningún waypoint, ruta ni track con puntos; no se ha escrito nada";
   }
   return {};
 }
@@ -38,6 +50,18 @@ std::string DescribeWarning(const Warning& warning) {
       return "No se ha convertido " + Quoted(warning.path) +
              ": sus coordenadas son UTM sobre el datum " + Quoted(warning.detail) +
              ", cuyo elipsoide no se conoce";
+    case Warning::Kind::GpxReplaced:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " carácter sin equivalente en Windows-1252 se ha escrito"
+                  : " caracteres sin equivalente en Windows-1252 se han escrito") +
+             " como «?»";
+    case Warning::Kind::GpxSkippedPoints:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " punto sin latitud y longitud válidas se ha pasado por alto"
+                  : " puntos sin latitud y longitud válidas se han pasado por alto");
+    case Warning::Kind::GpxOutputPoints:
+      return Quoted(warning.path) + ": el GPX escrito deja fuera " + count +
+             (one ? " punto sin coordenadas en grados" : " puntos sin coordenadas en grados");
   }
   return {};
 }
@@ -56,8 +80,32 @@ std::string DescribeFormat(Format format) {
       return "waypoints de OziExplorer";
     case Format::CompeWaypoints:
       return "waypoints de CompeGPS";
+    case Format::OziTrack:
+      return "track de OziExplorer";
+    case Format::CompeTrack:
+      return "track de CompeGPS";
+    case Format::Gpx:
+      return "GPX";
   }
   return {};
+}
+
+std::string DescribeTrackCounts(const TrackCounts& counts) {
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return count(counts.tracks, "track", "tracks") + ", " +
+         count(counts.segments, "segmento", "segmentos") + ", " +
+         count(counts.points, "punto", "puntos");
+}
+
+std::string DescribeGpxCounts(const OpenResult& result) {
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return count(result.waypoints, "waypoint", "waypoints") + ", " +
+         count(static_cast<std::size_t>(result.routes), "ruta", "rutas") + ", " +
+         DescribeTrackCounts(result.tracks);
 }
 
 }  // namespace vialtrex

@@ -15,5 +15,9 @@ std::string DescribeFailure(const Failure& failure);
 std::string DescribeWarning(const Warning& warning);
 std::string DescribeUnreadable(const std::string& path, const std::string& reason);
 std::string DescribeFormat(Format format);
+// "1 track, 2 segmentos, 1500 puntos".
+std::string DescribeTrackCounts(const TrackCounts& counts);
+// "3 waypoints, 1 ruta, 2 tracks, 4 segmentos, 1500 puntos de track".
+std::string DescribeGpxCounts(const OpenResult& result);
 
 }  // namespace vialtrex

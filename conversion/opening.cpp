@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/speed/large_pages.h"
 #include "core/text.h"
+#include "formats/gpx_writer.h"
 #include "formats/utf8_input.h"
 
 namespace vialtrex {
@@ -72,11 +73,21 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
   }
 }
 
+// The waypoints lead the point table of a GPX input.
+void CountGpxTables(const Workspace& ws, OpenResult& result) {
+  if (!ws.Points.IsEmpty()) {
+    for (int row = 1; row < ws.Points.RowCount() && Trim(ws.Points.Cell(1, row)) == "W"; ++row) {
+      ++result.waypoints;
+    }
+  }
+}
+
 }  // namespace
 
 OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   OpenResult result;
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
+  ws.CurrentFile = path;
 
   // The previous file's buffer takes this one's bytes: in a batch of
   // hundreds of files, fresh memory for each costs more than reading it.
@@ -91,8 +102,10 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   }
   // A UTF-8 file is read in its Windows-1252 form, as the readers and
   // writers know no other; its copy keeps the file's own bytes.
+  // XML names its own encoding, which the XML parser reads.
+  const bool byLines = family != Family::Gpx;
   std::string decoded;
-  const Utf8Decoding utf8 = DecodeUtf8Input(content, decoded);
+  const Utf8Decoding utf8 = byLines ? DecodeUtf8Input(content, decoded) : Utf8Decoding{};
   std::string original;
   if (utf8.utf8) {
     original = std::move(content);
@@ -100,7 +113,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   }
   LoadContent(ws, std::move(content));
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
-  if (ws.FileLines.size() < 2) {
+  if (byLines && ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
     return result;
   }
@@ -108,30 +121,50 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   const PathParts source = SplitPath(path);
   ws.Routes.Clear();
   ws.Points.Clear();
-  const std::string first = FixWidth(ws.FileLines[0]);
-  const std::string second = FixWidth(Trim(ws.FileLines[1]));
+  ws.Tracks.clear();
+  ws.PointExtras.clear();
+  const std::string first = byLines ? FixWidth(ws.FileLines[0]) : std::string();
+  const std::string second = byLines ? FixWidth(Trim(ws.FileLines[1])) : std::string();
 
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
   std::size_t unreadablePoints = 0;
   for (const FormatRow& row : ConversionTable()) {
-    if (row.family != family || !row.recognise(first, second)) continue;
-    if (row.unsupportedDatum != nullptr) {
-      // Refused before anything is copied or written.
-      if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
-        ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+    if (row.family != family) continue;
+    if (row.readWhole != nullptr) {
+      // Nothing is copied or written for a file refused while it was read.
+      const GpxVerdict verdict = row.readWhole(ws);
+      if (verdict == GpxVerdict::NotGpx) continue;
+      if (verdict == GpxVerdict::Refused) {
         if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
         continue;
       }
+      CopySource(ws, row.subfolder, path, source, sourceBytes);
+    } else {
+      if (!row.recognise(first, second)) continue;
+      if (row.unsupportedDatum != nullptr) {
+        // Refused before anything is copied or written.
+        if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
+          ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+          if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+          continue;
+        }
+      }
+      CopySource(ws, row.subfolder, path, source, sourceBytes);
+      ws.UnreadablePoints = 0;
+      row.read(ws);
+      // A file read twice, as both route formats, has its points counted once.
+      unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
     }
-    CopySource(ws, row.subfolder, path, source, sourceBytes);
-    ws.UnreadablePoints = 0;
-    row.read(ws);
-    // A file read twice, as both route formats, has its points counted once.
-    unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
+    if (row.family == Family::Track || row.family == Family::Gpx) {
+      result.tracks += CountTracks(ws.Tracks);
+    }
+    if (row.family == Family::Gpx) CountGpxTables(ws, result);
     for (const Writer write : row.writers) {
       if (write != nullptr) write(ws, source);
     }
+    // The GPX of a GPX input is its copy.
+    if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
     result.status = OpenStatus::Converted;
     result.recognised.push_back(row.format);
   }
@@ -142,6 +175,8 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     if (unreadablePoints > 0) {
       ws.Warnings.push_back({Warning::Kind::UnreadablePoints, path, unreadablePoints, {}});
     }
+    result.routes = ws.Routes.IsEmpty() ? 0 : ws.Routes.RowCount() - 1;
+    result.points = ws.Points.IsEmpty() ? 0 : ws.Points.RowCount() - 1;
   }
   result.written = std::move(ws.WrittenFiles);
   ws.WrittenFiles.clear();
@@ -154,6 +189,14 @@ OpenResult OpenRouteFile(Workspace& ws, const std::string& path) {
 
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path) {
   return OpenFile(ws, Family::Waypoint, path);
+}
+
+OpenResult OpenTrackFile(Workspace& ws, const std::string& path) {
+  return OpenFile(ws, Family::Track, path);
+}
+
+OpenResult OpenGpxFile(Workspace& ws, const std::string& path) {
+  return OpenFile(ws, Family::Gpx, path);
 }
 
 }  // namespace vialtrex

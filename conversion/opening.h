@@ -24,7 +24,7 @@ enum class OpenStatus {
   Unreadable,    // exists but could not be read: ends the command
   TooShort,      // fewer than two lines: the one warning
   Unrecognised,  // no test accepted it: passed over
-  Refused,       // recognised, but on a datum it cannot be read on: a warning says which
+  Refused,       // recognised, but not to be converted: a warning or failure says why
   Converted,
 };
 
@@ -33,6 +33,12 @@ struct OpenResult {
   std::string reason;              // for Unreadable
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
+  TrackCounts tracks;  // what the track readers read
+  // The data rows the readers left in the route and waypoint tables.
+  int routes = 0;
+  int points = 0;
+  // The waypoints a GPX input held (they lead its waypoint table).
+  std::size_t waypoints = 0;
 };
 
 // Opens `path` with the rows of `family`.
@@ -40,5 +46,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path);
 
 OpenResult OpenRouteFile(Workspace& ws, const std::string& path);
 OpenResult OpenWaypointFile(Workspace& ws, const std::string& path);
+OpenResult OpenTrackFile(Workspace& ws, const std::string& path);
+OpenResult OpenGpxFile(Workspace& ws, const std::string& path);
 
 }  // namespace vialtrex

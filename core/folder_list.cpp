@@ -9,6 +9,11 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 }  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Several patterns, as a file dialog takes them: any one may match.
+  if (const std::size_t cut = pattern.find(';'); cut != std::string_view::npos) {
+    return MatchesPattern(name, pattern.substr(0, cut)) ||
+           MatchesPattern(name, pattern.substr(cut + 1));
+  }
   if (pattern == "*.*") return true;
   std::size_t n = 0, p = 0;
   std::size_t starP = std::string_view::npos, starN = 0;

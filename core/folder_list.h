@@ -11,7 +11,8 @@ namespace vialtrex {
 constexpr std::size_t kMaxFolderFiles = 500;
 
 // Wildcard match of "*" and "?", without regard to ASCII case. "*.*"
-// matches every name, as on the hosts these files come from.
+// matches every name, as on the hosts these files come from. Patterns
+// joined by ";" match a name that any of them matches.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // Fills `list` with the names of the regular files of `folder` that match

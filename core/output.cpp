@@ -159,4 +159,29 @@ void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view 
   }
 }
 
+void WriteTrackOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                       std::string_view extension,
+                       const std::function<void(const Track& track, LineSink&)>& lines) {
+  int number = 0;
+  for (const Track& track : ws.Tracks) {
+    if (track.points.empty()) continue;
+    ++number;
+    if (!CheckA(source)) return;
+    const std::string folder = PrepareSubfolder(ws, source, subfolder);
+    if (!CheckB(source)) return;
+    std::string path = folder + BaseName(source);
+    if (number > 1) path += "_T" + DecimalText(number);
+    path += extension;
+    WriteOutputFile(ws, path, [&](LineSink& sink) { lines(track, sink); });
+  }
+}
+
+void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                         std::string_view extension, const std::function<void(LineSink&)>& lines) {
+  if (!CheckA(source)) return;
+  const std::string folder = PrepareSubfolder(ws, source, subfolder);
+  if (!CheckB(source)) return;
+  WriteOutputFile(ws, folder + BaseName(source) + std::string(extension), lines);
+}
+
 }  // namespace vialtrex

@@ -78,4 +78,17 @@ void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_vie
 void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
                        const std::function<void(int row, LineSink&)>& lines);
 
+// One output file per track that has points: the source's base name and
+// `extension` (".plt", ".trk") for the first such track, base name + "_T" +
+// its number + extension for any later one. The formats hold one track
+// per file, so a file read gives one track and one output.
+void WriteTrackOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                       std::string_view extension,
+                       const std::function<void(const Track& track, LineSink&)>& lines);
+
+// One output file of all the input holds: the source's base name +
+// `extension` (".gpx").
+void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                         std::string_view extension, const std::function<void(LineSink&)>& lines);
+
 }  // namespace vialtrex

@@ -9,6 +9,7 @@
 
 #include "core/filesystem.h"
 #include "core/table.h"
+#include "core/track.h"
 
 namespace vialtrex {
 
@@ -20,6 +21,10 @@ struct Failure {
     CopySource,         // the source could not be copied into its subfolder
     WriteOutput,        // an output file could not be written
     UnsafeRouteNumber,  // a route number no file name here may hold
+    SkippedTrackLines,  // lines of a track file that held no usable point
+    NoTrackPoints,      // a track file without a single usable point
+    GpxRefused,         // a GPX file that is not read at all; the reason says why
+    GpxEmpty,           // a GPX file without a waypoint, route or track point
   };
   Kind kind;
   std::string path;
@@ -36,6 +41,9 @@ struct Warning {
     Utf8Replaced,      // UTF-8 characters without a Windows-1252 form became "?"
     UnreadablePoints,  // point lines whose coordinates could not be read
     UnsupportedDatum,  // UTM on a datum of unknown ellipsoid: not converted
+    GpxReplaced,       // GPX characters without a Windows-1252 form became "?"
+    GpxSkippedPoints,  // GPX points without a usable position: left out
+    GpxOutputPoints,   // points a GPX output left out, as they have no position
   };
   Kind kind;
   std::string path;
@@ -43,6 +51,15 @@ struct Warning {
   std::string detail;     // the datum
 
   bool operator==(const Warning&) const = default;
+};
+
+// What a row of the point table carries beyond its cells when its source
+// holds it (GPX): the altitude in metres as decimal text (empty: none) and
+// the time. Other sources leave the list empty, and the writers write the
+// formats' fixed texts for them.
+struct PointExtra {
+  std::string altitude;
+  TrackTime time = kNoTime;
 };
 
 constexpr int kRouteColumns = 4;
@@ -58,6 +75,14 @@ struct Workspace {
 
   Table Routes{kRouteColumns};
   Table Points{kWaypointColumns};  // waypoints and route points
+  // Filled by the track readers instead of the tables; the window shows
+  // their points in the point table's place.
+  std::vector<Track> Tracks;
+  // By point-table row; see PointExtra.
+  std::vector<PointExtra> PointExtras;
+
+  // Also write a GPX file of everything each input holds.
+  bool AlsoGpx = false;
 
   // The bytes of the file being converted and its lines as views into them.
   std::string FileContent;

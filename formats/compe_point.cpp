@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text.h"
+#include "formats/compe_track.h"
 #include "formats/coordinates.h"
 
 namespace vialtrex {
@@ -99,6 +100,22 @@ std::string UnsupportedUtmDatum(std::string_view first, std::string_view second)
   const std::string_view datum = Trim(CompeDatum(line));
   if (EllipsoidOfDatum(datum)) return {};
   return std::string(datum);
+}
+
+void AppendDateTimeAltitude(LineSink& sink, const Workspace& ws, int row) {
+  if (static_cast<std::size_t>(row) >= ws.PointExtras.size()) {
+    sink.Append(kFixedDateTimeAltitude);
+    return;
+  }
+  const PointExtra& extra = ws.PointExtras[static_cast<std::size_t>(row)];
+  AppendTime(sink, extra.time);
+  sink.Append(1, ' ');
+  if (extra.altitude.empty()) {
+    sink.Append("-9999.0");
+  } else {
+    sink.Append(extra.altitude);
+    if (extra.altitude.find('.') == std::string::npos) sink.Append(".0");
+  }
 }
 
 }  // namespace vialtrex

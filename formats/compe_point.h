@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/output.h"
 #include "core/workspace.h"
 #include "formats/utm.h"
 
@@ -37,5 +38,10 @@ constexpr std::string_view kDegree = "\xBA";
 // The date, time and altitude every written point line carries: the
 // tables hold none of them.
 constexpr std::string_view kFixedDateTimeAltitude = "27-MAR-62 00:00:00 0.000000";
+
+// The date, time and altitude of point-table row `row`: the fixed text, or
+// the row's own time and altitude in metres when its source has them
+// (-9999.0: none).
+void AppendDateTimeAltitude(LineSink& sink, const Workspace& ws, int row);
 
 }  // namespace vialtrex

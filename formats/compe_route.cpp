@@ -81,7 +81,7 @@ void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
       AppendCoordinate(sink, ws.Points.Cell(4, w), "N", "S");
       AppendCoordinate(sink, ws.Points.Cell(5, w), "E", "W");
       sink.Append(1, ' ');
-      sink.Append(kFixedDateTimeAltitude);
+      AppendDateTimeAltitude(sink, ws, w);
       sink.EndLine();
       sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
     }

@@ -87,7 +87,7 @@ void WriteCompeWaypoints(Workspace& ws, const PathParts& source) {
       sink.Append(" A ");
       AppendCoordinate(sink, ws.Points.Cell(4, row), "N ", "S ");
       AppendCoordinate(sink, ws.Points.Cell(5, row), "E ", "W ");
-      sink.Append(kFixedDateTimeAltitude);
+      AppendDateTimeAltitude(sink, ws, row);
       sink.Append(1, ' ');
       sink.Append(Trim(ws.Points.Cell(6, row)));
       sink.EndLine();

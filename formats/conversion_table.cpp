@@ -2,8 +2,11 @@
 
 #include "formats/compe_point.h"
 #include "formats/compe_route.h"
+#include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
+#include "formats/gpx_input.h"
 #include "formats/ozi_route.h"
+#include "formats/ozi_track.h"
 #include "formats/ozi_waypoints.h"
 
 namespace vialtrex {
@@ -12,11 +15,14 @@ namespace {
 
 // clang-format off
 constexpr FormatRow kConversionTable[] = {
-// format                  family            copy to  test              datum check          reader              writers, in order
-  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,       nullptr,             ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints}},
-  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints}},
-  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints}},
-  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints}},
+// format                  family            copy to  test              datum check          reader              writers, in order                                                                                                   whole-content reader
+  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,       nullptr,             ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints},                                                         nullptr},
+  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints},                                                           nullptr},
+  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints},                                                                                              nullptr},
+  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints},                                                                                                nullptr},
+  {Format::OziTrack,       Family::Track,    "Ozi",   IsOziTrack,       nullptr,             ReadOziTrack,       {WriteCompeTracks},                                                                                                 nullptr},
+  {Format::CompeTrack,     Family::Track,    "Compe", IsCompeTrack,     UnsupportedUtmDatum, ReadCompeTrack,     {WriteOziTracks},                                                                                                   nullptr},
+  {Format::Gpx,            Family::Gpx,      "Gpx",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadGpxFile},
 };
 // clang-format on
 
@@ -24,6 +30,18 @@ constexpr FormatRow kConversionTable[] = {
 
 std::span<const FormatRow> ConversionTable() { return kConversionTable; }
 
-std::string_view PatternOf(Family family) { return family == Family::Route ? "*.rte" : "*.wpt"; }
+std::string_view PatternOf(Family family) {
+  switch (family) {
+    case Family::Route:
+      return "*.rte";
+    case Family::Waypoint:
+      return "*.wpt";
+    case Family::Track:
+      return "*.plt;*.trk";
+    case Family::Gpx:
+      return "*.gpx";
+  }
+  return {};
+}
 
 }  // namespace vialtrex

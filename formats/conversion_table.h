@@ -10,13 +10,22 @@
 
 #include "core/paths.h"
 #include "core/workspace.h"
+#include "formats/gpx_reader.h"
 
 namespace vialtrex {
 
-enum class Format { OziRoute, CompeRoute, OziWaypoints, CompeWaypoints };
+enum class Format {
+  OziRoute,
+  CompeRoute,
+  OziWaypoints,
+  CompeWaypoints,
+  OziTrack,
+  CompeTrack,
+  Gpx,
+};
 
 // The open command a format belongs to.
-enum class Family { Route, Waypoint };
+enum class Family { Route, Waypoint, Track, Gpx };
 
 // Looks at the first line as read and the second one trimmed, both brought
 // to the line width.
@@ -28,6 +37,10 @@ using DatumCheck = std::string (*)(std::string_view first, std::string_view seco
 using Reader = void (*)(Workspace& ws);
 // Writes one or more files beside `source` from the tables.
 using Writer = void (*)(Workspace& ws, const PathParts& source);
+// A format recognised from its whole content rather than its first two
+// lines (XML may stand on one line): recognising and reading are one pass,
+// which also tells a file of the format that cannot be converted.
+using ContentReader = GpxVerdict (*)(Workspace& ws);
 
 struct FormatRow {
   Format format;
@@ -36,14 +49,16 @@ struct FormatRow {
   RecognitionTest recognise;
   DatumCheck unsupportedDatum;  // null for formats in degrees only
   Reader read;
-  std::array<Writer, 3> writers;  // in order; unused places are null
+  std::array<Writer, 6> writers;  // in order; unused places are null
+  ContentReader readWhole;        // instead of `recognise` and `read`, when not null
 };
 
 // The rows in the order their tests run: within a family, every row whose
 // test accepts a file is run, one after the other, on the same tables.
 std::span<const FormatRow> ConversionTable();
 
-// The file pattern of a family's open command.
+// The file pattern of a family's open command: "*.plt;*.trk" for tracks,
+// whose two formats keep their own extensions; "*.gpx" for GPX.
 std::string_view PatternOf(Family family);
 
 }  // namespace vialtrex

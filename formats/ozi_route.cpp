@@ -9,6 +9,7 @@
 #include "core/speed/field_cutter.h"
 #include "core/text.h"
 #include "formats/coordinates.h"
+#include "formats/ozi_track.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -94,6 +95,7 @@ void ReadOziRoute(Workspace& ws) {
 void WriteOziRoutes(Workspace& ws, const PathParts& source) {
   const RoutePoints routePoints(ws.Points);
   const std::string datum(Trim(ws.DatumText));
+  const bool named = !ws.PointExtras.empty();
   WriteRouteOutputs(ws, source, "Ozi", [&](int row, LineSink& sink) {
     sink.Line("OziExplorer Route File Version 1.0");
     sink.Line(datum);
@@ -103,18 +105,50 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
     int point = 1;
     WriteRouteRecord(sink, route, true);
     ++route;
-    WriteRouteRecord(sink, route, false);
+    if (named) {
+      // A route whose source names it: the record of its first points
+      // carries the name and the comment.
+      sink.Line("R,", RightAligned3(route), ",", Trim(ws.Routes.Cell(2, row)), ",",
+                Trim(ws.Routes.Cell(3, row)), ",16711680");
+    } else {
+      WriteRouteRecord(sink, route, false);
+    }
     for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
       const std::string number = RightAligned3(point);
       // The name in exactly 16 characters: cut, or filled up with blanks.
       char name[16];
       const std::size_t kept = Trim(ws.Points.Cell(3, w)).copy(name, sizeof name);
       std::fill(name + kept, name + sizeof name, ' ');
-      sink.Line("W,", RightAligned3(route), ",", number, ",", number, ",",
-                std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Points.Cell(4, w)), 1, 9),
-                ",  ", Piece(Trim(ws.Points.Cell(5, w)), 1, 9),
-                ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Points.Cell(6, w)),
-                ", 0, 0");
+      if (static_cast<std::size_t>(w) >= ws.PointExtras.size()) {
+        sink.Line(
+            "W,", RightAligned3(route), ",", number, ",", number, ",",
+            std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Points.Cell(4, w)), 1, 9),
+            ",  ", Piece(Trim(ws.Points.Cell(5, w)), 1, 9),
+            ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Points.Cell(6, w)), ", 0, 0");
+      } else {
+        // A point with a time of its own (or none: an empty date field),
+        // whose coordinates keep all their digits: nine characters would
+        // cut a western longitude to four decimals.
+        sink.Append("W,");
+        sink.Append(RightAligned3(route));
+        sink.Append(",");
+        sink.Append(number);
+        sink.Append(",");
+        sink.Append(number);
+        sink.Append(",");
+        sink.Append(std::string_view(name, sizeof name));
+        sink.Append(",  ");
+        sink.Append(Trim(ws.Points.Cell(4, w)));
+        sink.Append(",  ");
+        sink.Append(Trim(ws.Points.Cell(5, w)));
+        sink.Append(",");
+        const TrackTime time = ws.PointExtras[static_cast<std::size_t>(w)].time;
+        if (time != kNoTime) AppendDays(sink, time);
+        sink.Append(", 0, 0, 3,         0,     65535,");
+        sink.Append(Trim(ws.Points.Cell(6, w)));
+        sink.Append(", 0, 0");
+        sink.EndLine();
+      }
       // A route record holds at most 50 points: the next one opens at once.
       if (++point > kPointsPerRecord) {
         point = 1;

@@ -8,6 +8,8 @@
 #include "core/speed/field_cutter.h"
 #include "core/text.h"
 #include "formats/coordinates.h"
+#include "formats/ozi_track.h"
+#include "formats/track_values.h"
 
 namespace vialtrex {
 
@@ -53,9 +55,30 @@ void WriteOziWaypoints(Workspace& ws, const PathParts& source) {
     const int rows = ws.Points.RowCount();
     for (int row = 1; row < rows; ++row) {
       // Numbered by row, not by the table's point numbers.
-      sink.Line(DecimalText(row), ",", Trim(ws.Points.Cell(3, row)), ",", ws.Points.Cell(4, row),
-                ",", ws.Points.Cell(5, row), ",38986.6974105, 0, 0, 3,         0,     65535,",
-                ws.Points.Cell(6, row), ", 0, 0,    0,   -777, 6, 0,17,0,10.0,2,,,");
+      if (static_cast<std::size_t>(row) >= ws.PointExtras.size()) {
+        sink.Line(DecimalText(row), ",", Trim(ws.Points.Cell(3, row)), ",", ws.Points.Cell(4, row),
+                  ",", ws.Points.Cell(5, row), ",38986.6974105, 0, 0, 3,         0,     65535,",
+                  ws.Points.Cell(6, row), ", 0, 0,    0,   -777, 6, 0,17,0,10.0,2,,,");
+        continue;
+      }
+      // A point that has its own time and altitude: an empty date field
+      // is no time, -777 feet no altitude.
+      const PointExtra& extra = ws.PointExtras[static_cast<std::size_t>(row)];
+      const std::string number = DecimalText(row);
+      for (const std::string_view piece :
+           {std::string_view(number), std::string_view(","), Trim(ws.Points.Cell(3, row)),
+            std::string_view(","), ws.Points.Cell(4, row), std::string_view(","),
+            ws.Points.Cell(5, row), std::string_view(",")}) {
+        sink.Append(piece);
+      }
+      if (extra.time != kNoTime) AppendDays(sink, extra.time);
+      sink.Append(", 0, 0, 3,         0,     65535,");
+      sink.Append(ws.Points.Cell(6, row));
+      sink.Append(", 0, 0,    0,   ");
+      const std::string feet = MetresToFeet(extra.altitude);
+      sink.Append(feet.empty() ? std::string_view("-777") : std::string_view(feet));
+      sink.Append(", 6, 0,17,0,10.0,2,,,");
+      sink.EndLine();
     }
   });
 }

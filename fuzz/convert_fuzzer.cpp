@@ -1,5 +1,5 @@
-// The bytes as several route and waypoint files, converted by the command line
-// one by one and then as a folder batch.
+// The bytes as several route, waypoint and track files, converted by the command
+// line one by one and then as folder batches.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -43,7 +43,9 @@ class GuardedFileSystem final : public FileSystem {
   EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
 
   IoResult CreateFolder(const std::string& path) override {
-    if (path != root_ + "Ozi" && path != root_ + "Compe") return Refuse("crear la carpeta", path);
+    if (path != root_ + "Ozi" && path != root_ + "Compe" && path != root_ + "Gpx") {
+      return Refuse("crear la carpeta", path);
+    }
     return host_.CreateFolder(path);
   }
 
@@ -94,7 +96,8 @@ class GuardedFileSystem final : public FileSystem {
   bool InOutputFolder(const std::string& path) const {
     const PathParts parts = SplitPath(path);
     if (parts.folder != root_ + "Ozi" + kSeparator &&
-        parts.folder != root_ + "Compe" + kSeparator) {
+        parts.folder != root_ + "Compe" + kSeparator &&
+        parts.folder != root_ + "Gpx" + kSeparator) {
       return false;
     }
     return !parts.name.empty() && parts.name != "." && parts.name != "..";
@@ -179,7 +182,7 @@ std::string CheckTree(const std::string& root, const std::map<std::string, std::
   for (const stdfs::directory_entry& entry : stdfs::directory_iterator(FsPath(root), error)) {
     const std::string name = Utf8(entry.path().filename());
     if (inputs.count(name) != 0) continue;
-    if (name != "Ozi" && name != "Compe") return "entrada inesperada: " + name;
+    if (name != "Ozi" && name != "Compe" && name != "Gpx") return "entrada inesperada: " + name;
     if (!stdfs::is_directory(entry.symlink_status())) return name + " no es una carpeta";
     for (const stdfs::directory_entry& inner : stdfs::directory_iterator(entry.path(), error)) {
       const std::string innerName = Utf8(inner.path().filename());
@@ -209,9 +212,15 @@ bool TooLongForTheHost(std::string_view path) {
 }
 
 // On a disk that works, the only failures are route numbers refused on
-// purpose and names too long for the host.
+// purpose, track lines that hold no point, and names too long for the
+// host.
 bool HealthyDiskExplains(const Failure& failure) {
-  if (failure.kind == Failure::Kind::UnsafeRouteNumber) return true;
+  if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
+      failure.kind == Failure::Kind::SkippedTrackLines ||
+      failure.kind == Failure::Kind::NoTrackPoints || failure.kind == Failure::Kind::GpxRefused ||
+      failure.kind == Failure::Kind::GpxEmpty) {
+    return true;
+  }
   return failure.kind == Failure::Kind::WriteOutput && TooLongForTheHost(failure.path);
 }
 
@@ -223,16 +232,18 @@ std::string_view QuotedPath(std::string_view line) {
   return line.substr(start + 2, end - start - 2);
 }
 
-std::string RunOpen(bool route, std::string_view bytes) {
+std::string RunOpen(Family family, std::string_view bytes) {
   const std::string root = TheScratch().FreshCase();
-  const std::string name = route ? "f.rte" : "f.wpt";
+  const std::string name = family == Family::Route      ? "f.rte"
+                           : family == Family::Waypoint ? "f.wpt"
+                           : family == Family::Gpx      ? "f.gpx"
+                                                        : "f.plt";
   WriteFile(root + name, bytes);
 
   GuardedFileSystem fs(root);
   Workspace ws(fs);
   InitTables(ws);
-  const OpenResult result =
-      route ? OpenRouteFile(ws, root + name) : OpenWaypointFile(ws, root + name);
+  const OpenResult result = OpenFile(ws, family, root + name);
 
   if (!fs.violation().empty()) return fs.violation();
   if (result.status == OpenStatus::NotAFile || result.status == OpenStatus::Unreadable) {
@@ -244,8 +255,13 @@ std::string RunOpen(bool route, std::string_view bytes) {
   // A waypoint file that both tests accept has its copies replaced by the
   // outputs of the same names; any other copy must hold the source's bytes.
   for (const Format format : result.recognised) {
-    const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints;
-    const std::string copy = root + (ozi ? "Ozi" : "Compe") + kSeparator + name;
+    const bool ozi =
+        format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
+    const std::string copy = root +
+                             (format == Format::Gpx ? "Gpx"
+                              : ozi                 ? "Ozi"
+                                                    : "Compe") +
+                             kSeparator + name;
     if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
       continue;
     if (ReadFile(copy) != bytes) return "la copia " + copy + " no es igual al original";
@@ -260,7 +276,7 @@ std::string RunOpen(bool route, std::string_view bytes) {
 
 std::string RunConvertCase(std::string_view bytes) {
   const std::string root = TheScratch().FreshCase();
-  static const char* const kNames[] = {"a.rte", "b.wpt", "c.RTE", "d.wpt"};
+  static const char* const kNames[] = {"a.rte", "b.wpt", "c.RTE", "d.wpt", "e.plt"};
   std::map<std::string, std::string> inputs;
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
@@ -278,7 +294,7 @@ std::string RunConvertCase(std::string_view bytes) {
   // Every file in one run shares one state, as the window's commands do;
   // the folder batch then converts over the outputs of the first run.
   const std::vector<std::vector<std::string>> runs = {
-      paths, {"--all", root + kNames[0], root + kNames[1]}};
+      paths, {"--all", root + kNames[0], root + kNames[1], root + kNames[4]}};
   for (const std::vector<std::string>& args : runs) {
     std::ostringstream out, err;
     const int code = RunConvert(args, out, err, fs);
@@ -302,10 +318,16 @@ std::string RunOne(Target target, std::string_view bytes) {
   std::string problem;
   switch (target) {
     case Target::Route:
-      problem = RunOpen(true, bytes);
+      problem = RunOpen(Family::Route, bytes);
       break;
     case Target::Waypoint:
-      problem = RunOpen(false, bytes);
+      problem = RunOpen(Family::Waypoint, bytes);
+      break;
+    case Target::Track:
+      problem = RunOpen(Family::Track, bytes);
+      break;
+    case Target::Gpx:
+      problem = RunOpen(Family::Gpx, bytes);
       break;
     case Target::Convert:
       problem = RunConvertCase(bytes);

@@ -11,6 +11,8 @@ namespace vialtrex::fuzz {
 enum class Target {
   Route,     // the bytes are a route file opened with OpenRouteFile
   Waypoint,  // the bytes are a waypoint file opened with OpenWaypointFile
+  Track,     // the bytes are a track file opened with OpenTrackFile
+  Gpx,       // the bytes are a GPX file opened with OpenGpxFile
   Convert,   // the bytes are split into several files converted by the command line
 };
 
@@ -19,7 +21,7 @@ enum class Target {
 // a failure a healthy disk cannot explain. Empty when every rule held.
 std::string RunOne(Target target, std::string_view bytes);
 
-// The parts of a Convert input: the bytes between separators, at most four.
+// The parts of a Convert input: the bytes between separators, at most five.
 inline constexpr std::string_view kPartSeparator = "\n--8<--\n";
 
 }  // namespace vialtrex::fuzz

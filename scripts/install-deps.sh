@@ -8,10 +8,12 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
+  qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev gpsbabel
   libgeographiclib-dev geographiclib-tools
+  libexpat1-dev libxml2-utils
 )
 if [[ ${1:-} == --only ]]; then
   shift

@@ -21,12 +21,13 @@ report() { printf '%s\n' "Etapa de Windows:" "${times[@]}"; }
 trap report EXIT
 
 "$here/scripts/install-deps.sh" --only cmake make dpkg-dev mingw-w64 g++-mingw-w64-x86-64-posix \
-  wine wine64 googletest libgeographiclib-dev
+  wine wine64 googletest libgeographiclib-dev libexpat1-dev
 step "paquetes (MinGW-w64, wine, fuentes)"
 "$here/scripts/build-gtest-mingw.sh"
 step "GoogleTest para Windows"
 "$here/scripts/build-geographiclib-mingw.sh"
-step "GeographicLib para Windows"
+"$here/scripts/build-expat-mingw.sh"
+step "GeographicLib y expat para Windows"
 # shellcheck source=scripts/wine-env.sh
 source "$here/scripts/wine-env.sh"
 step "prefijo de wine"

@@ -18,9 +18,9 @@ namespace vialtrex::ui {
 class BatchProgress final : public CommandObserver {
  public:
   // `show` brings the boxes and tables up to date with the workspace;
-  // `warnTooShort` tells the user about a file of fewer than two lines.
+  // `converted` is told when a file has been handed over.
   BatchProgress(QWidget* window, int delayMs, std::function<void()> show,
-                std::function<void()> warnTooShort);
+                std::function<void()> converted);
   ~BatchProgress() override;
   BatchProgress(const BatchProgress&) = delete;
   BatchProgress& operator=(const BatchProgress&) = delete;
@@ -34,7 +34,7 @@ class BatchProgress final : public CommandObserver {
   QWidget* window_;
   int delayMs_;
   std::function<void()> show_;
-  std::function<void()> warnTooShort_;
+  std::function<void()> converted_;
   QElapsedTimer clock_;
   QPointer<QProgressDialog> dialog_;
 };

@@ -57,8 +57,41 @@ constexpr const char* kLines[] = {
     "  ## Generará tantos ficheros de ruta para CompeGps como contenga el fichero",
     "",
     "Igual procedimiento para los ficheros de WayPoint",
+    "",
+    " Tracks",
+    " -----------",
+    "  Con el botón Track leemos un track de Ozi (.plt) o de CompeGps (.trk)",
+    "",
+    "      C:\\Rutas\\Paseo.plt",
+    "",
+    "  Mostrará sus puntos en la tabla de Way Point (número de track, número de",
+    "  punto, latitud, longitud y, en Comentario, la fecha y la hora UTC) y",
+    "  generará automáticamente",
+    "",
+    "     C:\\Rutas\\Ozi\\Paseo.plt",
+    "     C:\\Rutas\\Compe\\Paseo.trk",
+    "",
+    "  Un track .trk de CompeGps da, igual, C:\\Rutas\\Compe\\Paseo.trk y",
+    "  C:\\Rutas\\Ozi\\Paseo.plt. Pasan todos los puntos con todas sus cifras, los",
+    "  segmentos, la altitud (pies en el .plt, metros en el .trk), la fecha y la",
+    "  hora, y el nombre y el color del track. La línea de estado dice cuántos",
+    "  tracks, segmentos y puntos se han convertido",
+    "",
+    " GPX",
+    " -----------",
+    "  Un fichero GPX (versión 1.0 o 1.1) se convierte con la orden",
+    "  vialtrex-convert C:\\Rutas\\Viaje.gpx y se copia en C:\\Rutas\\Gpx\\Viaje.gpx.",
+    "  Sus waypoints dan Ozi\\Viaje.wpt y Compe\\Viaje.wpt; cada ruta,",
+    "  Ozi\\Viaje_R1.rte y Compe\\Viaje_R1.rte (R2, R3... para las demás); cada",
+    "  track, Ozi\\Viaje.plt y Compe\\Viaje.trk (Viaje_T2... para los demás).",
+    "  Pasan nombres, comentarios, coordenadas, altitudes y horas que los",
+    "  formatos admiten; un carácter sin forma en Windows-1252 se escribe «?».",
+    "  Con --gpx, vialtrex-convert escribe además un GPX de cada fichero en la",
+    "  carpeta Gpx",
 };
-static_assert(std::size(kLines) == 48);
+// The first 48 lines are the help text as it always was; the tracks and GPX
+// came later.
+static_assert(std::size(kLines) == 80);
 
 }  // namespace
 

@@ -2,14 +2,20 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <algorithm>
 
+#include "ui/design_font.h"
 #include "ui/help_text.h"
 #include "ui/outer_size.h"
 
 namespace {
+
+constexpr QSize kDesignSize(586, 414);
 
 QFont FixedPitchFont() {
   QFont font(QStringLiteral("Courier New"));
@@ -27,7 +33,7 @@ QFont FixedPitchFont() {
 TFmHelp::TFmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FmHelp"));
   setWindowTitle(QStringLiteral("Ayuda"));
-  vialtrex::ui::KeepOuterSize(this, {586, 414});
+  setFont(vialtrex::ui::DesignFont());
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -46,6 +52,29 @@ TFmHelp::TFmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   setTabOrder(Memo1, BtnSalir);
   Memo1->setFocus();
+
+  // Esc closes the window, as it closes a dialog.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &TFmHelp::BtnSalirClick);
+
+  // Room for both controls whole.
+  constexpr int kMargin = 4;
+  setMinimumSize(Memo1->geometry().right() + 1 + kMargin,
+                 BtnSalir->geometry().bottom() + 1 + kMargin);
+  vialtrex::ui::KeepOuterSize(this, kDesignSize);
+}
+
+// At the design's size the controls stand where the design has them; a
+// larger window gives the text box all it gains, with the button below it
+// in the middle.
+void TFmHelp::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize design = (kDesignSize - frame).expandedTo(minimumSize());
+  const int wider = std::max(0, width() - design.width());
+  const int taller = std::max(0, height() - design.height());
+  Memo1->setGeometry(8, 12, 561 + wider, 325 + taller);
+  BtnSalir->move(244 + wider / 2, 348 + taller);
 }
 
 // Closing only hides: the window and whatever the user typed stay.

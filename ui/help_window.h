@@ -21,4 +21,7 @@ class TFmHelp : public QWidget {
   // Places the window's outer top-left corner at `topLeft` and brings it
   // to the front, shown if it was hidden.
   void ShowAt(const QPoint& topLeft);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };

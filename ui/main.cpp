@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Vialtrex"));
   QGuiApplication::setDesktopFileName(QStringLiteral("vialtrex"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vialtrex.svg")));
+  vialtrex::ui::InstallSpanishTranslations();
   TForm1 Form1;
   Form1.show();
   return QApplication::exec();

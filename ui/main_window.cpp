@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -12,15 +13,20 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
 
 #include "conversion/messages.h"
+#include "core/paths.h"
 #include "ui/batch_progress.h"
 #include "ui/cp1252.h"
+#include "ui/design_font.h"
 #include "ui/help_window.h"
 #include "ui/hints.h"
 #include "ui/open_dialog.h"
@@ -33,6 +39,24 @@ namespace {
 
 constexpr int kRouteWidths[] = {30, 34, 258, 422};
 constexpr int kWaypointWidths[] = {30, 34, 36, 135, 85, 83, 338};
+
+// The design's outer size; the controls' places are those of the window
+// at this size.
+constexpr QSize kDesignSize(640, 480);
+// The right edge of the widest controls and the bottom of the waypoint
+// table, at the design's size.
+constexpr int kDesignRight = 625;
+constexpr int kDesignBottom = 440;
+constexpr int kMargin = 4;
+
+// Only the first rows are measured to fit a column: a file's first rows
+// show what its column holds, and a table may have 200 000 of them.
+constexpr int kRowsMeasured = 200;
+
+// The version box holds the first line of an OziExplorer file; these are
+// the longest such lines of the files in use.
+const char* const kUsualVersions[] = {"OziExplorer Route File Version 1.0",
+                                      "OziExplorer Waypoint File Version 1.1"};
 
 // Beyond this many the failures go to the box's details, so that a batch
 // of hundreds of unwritable files still gives a box that fits the screen.
@@ -48,6 +72,11 @@ const char* const kWaypointHint =
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
     "Creará en el subdirectorio del otro programa el fichero .wpt con el mismo nombre listo "
     "para usar en la PDA";
+const char* const kTrackHint =
+    "Seleccionar el fichero de track .plt o .trk\n"
+    "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
+    "Creará en el subdirectorio del otro programa el track (.trk o .plt) con el mismo nombre "
+    "listo para usar en la PDA";
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -79,6 +108,10 @@ QLabel* MakeLabel(QWidget* window, const char* name, const char* text, QRect pla
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
   label->setPalette(palette);
+  // A child draws its text in the colour that goes with its background
+  // role, and that of the window's button-face background is the buttons'
+  // black text: the label's own text colour has to be asked for.
+  label->setForegroundRole(QPalette::WindowText);
   // The design's labels size themselves to their text; with the fonts of
   // this desktop the text may need more room than the design's width.
   WidenToText(label, 200);
@@ -101,6 +134,20 @@ QLineEdit* MakeEdit(QWidget* window, const char* name, QRect place) {
   return edit;
 }
 
+// The width a line edit needs to show `text` whole, as Qt's own size hint
+// reckons a box's width from its text.
+int EditWidthFor(const QLineEdit* edit, const QString& text) {
+  constexpr int kInnerMargin = 2;  // QLineEdit's blank on either side of the text
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  const QMargins margins = edit->textMargins();
+  const QSize inner(edit->fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin +
+                        margins.left() + margins.right() + 1,
+                    edit->height());
+  return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, edit).width();
+}
+
 // A text longer than its box shows from its start, as one typed would
 // before the cursor moved.
 void ShowText(QLineEdit* edit, const QString& text) {
@@ -121,6 +168,10 @@ QTableView* MakeGrid(QWidget* window, const char* name, QRect place,
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid->setWordWrap(false);
+  // Tab and Shift+Tab leave the grid for the next control, as in every
+  // other control; the arrow keys still walk its cells.
+  grid->setTabKeyNavigation(false);
+  grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
   // Column 0 of the model is the grid's empty first column, so the row
   // numbers Qt would add are not wanted. Fixed row heights let a view of
   // 200 000 rows come up without measuring any of them.
@@ -137,6 +188,26 @@ QTableView* MakeGrid(QWidget* window, const char* name, QRect place,
   return grid;
 }
 
+// Each column at least as wide as the design has it, and wider where its
+// title or its first rows need more room; back at the first row and
+// column, as a fresh file should show.
+template <std::size_t N>
+void FitColumns(QTableView* grid, const int (&widths)[N]) {
+  QHeaderView* titles = grid->horizontalHeader();
+  const QAbstractItemView* view = grid;  // where the measure is public
+  for (std::size_t col = 1; col < N; ++col) {
+    const int needed =
+        std::max(view->sizeHintForColumn(int(col)), titles->sectionSizeHint(int(col)));
+    titles->resizeSection(int(col), std::max(widths[col], needed));
+  }
+  grid->horizontalScrollBar()->setValue(0);
+  grid->verticalScrollBar()->setValue(0);
+}
+
+bool CopyOffered(const QDropEvent* event) {
+  return event->mimeData()->hasUrls() && (event->possibleActions() & Qt::CopyAction);
+}
+
 }  // namespace
 
 TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(fs) {
@@ -144,21 +215,20 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setWindowTitle(QString::fromUtf8(
       " vialtrex.example - Oziexplorer <-> Compegps - Versión 1.1 (equipo Vialtrex)"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/vialtrex.svg")));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(vialtrex::ui::DesignFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   setAcceptDrops(true);
 
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
-  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, this);
+  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
 
   const QIcon folder(QStringLiteral(":/pictures/folder.svg"));
   const QIcon question(QStringLiteral(":/pictures/question.svg"));
 
-  BtnRuta = MakeButton(this, "BtnRuta", " Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
+  // The accelerators take letters that none of the window's other texts
+  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, and Alt+A for "Abrir carpeta".
+  BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwModel_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
   EditDatum = MakeEdit(this, "EditDatum", {300, 56, 325, 21});
@@ -170,24 +240,68 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label4 = MakeLabel(this, "Label4", "Rutas", {4, 78, 34, 13});
   Label5 = MakeLabel(this, "Label5", "Way Point", {4, 213, 59, 13});
   BtnFicWp =
-      MakeButton(this, "BtnFicWp", "Waypoint", folder, {16, 16}, {156, 4, 89, 25}, kWaypointHint);
+      MakeButton(this, "BtnFicWp", "&Waypoint", folder, {16, 16}, {156, 4, 89, 25}, kWaypointHint);
   Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrModel_, kRouteWidths);
   BtnAyuda =
-      MakeButton(this, "BtnAyuda", "Ayuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
+      MakeButton(this, "BtnAyuda", "A&yuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
   CbTodos =
       Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this), "CbTodos");
   CbTodos->setGeometry(256, 8, 177, 17);
-  WidenToText(CbTodos, BtnAyuda->x() - 4 - CbTodos->x());
+  WidenToText(CbTodos, BtnAyuda->x() - kMargin - CbTodos->x());
   CbTodos->setChecked(true);
+  BtnTrack = MakeButton(this, "BtnTrack", "&Track", folder, {16, 16}, {545, 4, 80, 25}, kTrackHint);
 
-  QWidget* const tabOrder[] = {BtnRuta,  Sgw, EditVersion, EditDatum, EditFichero,
-                               BtnFicWp, Sgr, BtnAyuda,    CbTodos};
+  // The version box widens, up to the datum label, to show the usual
+  // version lines whole.
+  for (const char* version : kUsualVersions) {
+    const int needed = EditWidthFor(EditVersion, QString::fromLatin1(version));
+    const int room = Label3->x() - kMargin - EditVersion->x();
+    if (needed > EditVersion->width())
+      EditVersion->resize(std::min(needed, room), EditVersion->height());
+  }
+
+  LblEstado = Named(new QLabel(this), "LblEstado");
+  LblEstado->setWordWrap(true);
+  LblEstado->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LblEstado->setTextFormat(Qt::PlainText);
+  LblEstado->setToolTipDuration(vialtrex::ui::kHintHidePauseMs);
+  BtnCarpeta = Named(new QPushButton(folder, QStringLiteral("&Abrir carpeta"), this), "BtnCarpeta");
+  BtnCarpeta->setIconSize({16, 16});
+  BtnCarpeta->setEnabled(false);
+  BtnCarpeta->setToolTipDuration(vialtrex::ui::kHintHidePauseMs);
+
+  // Read out by screen readers; the labels beside the boxes name them too.
+  const std::pair<QWidget*, const char*> spoken[] = {
+      {BtnRuta, "Abrir fichero de ruta"},
+      {BtnFicWp, "Abrir fichero de waypoint"},
+      {BtnAyuda, "Ayuda"},
+      {BtnTrack, "Abrir fichero de track"},
+      {CbTodos, "Todos los ficheros del directorio"},
+      {EditFichero, "Fichero"},
+      {EditVersion, "Versión"},
+      {EditDatum, "Datum"},
+      {Sgr, "Rutas"},
+      {Sgw, "Way Point"},
+      {LblEstado, "Resultado de la última orden"},
+      {BtnCarpeta, "Abrir carpeta de los ficheros escritos"},
+  };
+  for (const auto& [widget, name] : spoken) widget->setAccessibleName(QString::fromUtf8(name));
+  Label1->setBuddy(EditFichero);
+  Label2->setBuddy(EditVersion);
+  Label3->setBuddy(EditDatum);
+  Label4->setBuddy(Sgr);
+  Label5->setBuddy(Sgw);
+
+  QWidget* const tabOrder[] = {BtnRuta, Sgw,      EditVersion, EditDatum, EditFichero, BtnFicWp,
+                               Sgr,     BtnAyuda, CbTodos,     BtnTrack,  BtnCarpeta};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
   connect(BtnRuta, &QPushButton::clicked, this, &TForm1::BtnRutaClick);
   connect(BtnFicWp, &QPushButton::clicked, this, &TForm1::BtnFicWpClick);
   connect(BtnAyuda, &QPushButton::clicked, this, &TForm1::BtnAyudaClick);
+  connect(BtnTrack, &QPushButton::clicked, this, &TForm1::BtnTrackClick);
+  connect(BtnCarpeta, &QPushButton::clicked, this, &TForm1::BtnCarpetaClick);
 
   ChooseFile = [this](const QString& filter) { return OpenDialog1->Execute(filter); };
   ShowMessage = [this](QMessageBox::Icon icon, const QString& text, const QString& details) {
@@ -195,10 +309,16 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
   };
+  OpenFolder = [](const QUrl& folder) { QDesktopServices::openUrl(folder); };
+
+  // Room for every control and the status line below the waypoint table.
+  const int statusHeight = 2 * fontMetrics().lineSpacing() + 2;
+  setMinimumSize(kDesignRight + kMargin, kDesignBottom + 2 * kMargin + statusHeight);
 
   // The design's place on the screen, not centred.
   move(313, 160);
-  vialtrex::ui::KeepOuterSize(this, {640, 480});
+  vialtrex::ui::KeepOuterSize(this, kDesignSize);
+  PlaceControls();
 
   FormCreate();
   FmHelp = new TFmHelp(this);
@@ -225,14 +345,59 @@ void TForm1::BtnFicWpClick() {
   OpenCommand(Family::Waypoint, QStringLiteral("Ficheros de Waypoint (*.wpt)"));
 }
 
+void TForm1::BtnTrackClick() {
+  OpenCommand(Family::Track, QStringLiteral("Ficheros de Track (*.plt *.trk)"));
+}
+
 void TForm1::BtnAyudaClick() { FmHelp->ShowAt(frameGeometry().topLeft() + QPoint(25, 60)); }
+
+void TForm1::BtnCarpetaClick() {
+  if (!outputFolder_.empty()) OpenFolder(QUrl::fromLocalFile(ShownPath(outputFolder_)));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceControls();
+}
+
+void TForm1::PlaceControls() {
+  // The inside of the window at the design's outer size: the design size
+  // less the frame, once a window manager has framed the window.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize design = (kDesignSize - frame).expandedTo(minimumSize());
+  const int wider = std::max(0, width() - design.width());
+  const int taller = std::max(0, height() - design.height());
+  // The route table takes a third of the height gained, as it has about a
+  // third of the tables' height in the design.
+  const int routesTaller = taller / 3;
+  const int right = kDesignRight + wider;
+
+  EditFichero->resize(569 + wider, EditFichero->height());
+  EditDatum->resize(325 + wider, EditDatum->height());
+  Sgr->setGeometry(4, 94, 621 + wider, 116 + routesTaller);
+  Label5->move(4, 213 + routesTaller);
+  Sgw->setGeometry(4, 229 + routesTaller, 621 + wider, 211 + taller - routesTaller);
+
+  const int statusHeight = 2 * fontMetrics().lineSpacing() + 2;
+  const int statusTop = height() - kMargin - statusHeight;
+  const int buttonWidth = std::max(89, BtnCarpeta->sizeHint().width());
+  BtnCarpeta->setGeometry(right - buttonWidth, statusTop + (statusHeight - 25) / 2, buttonWidth,
+                          25);
+  LblEstado->setGeometry(4, statusTop, BtnCarpeta->x() - 2 * kMargin - 4, statusHeight);
+  ShowStatusText();
+}
 
 void TForm1::OpenCommand(Family family, const QString& filter) {
   if (busy_) return;
   const QString chosen = ChooseFile(filter);
   const bool wholeFolder = CbTodos->isChecked();
   // A cancel with the box ticked would leave the batch no folder to walk.
-  if (chosen.isEmpty() && wholeFolder) return;
+  if (chosen.isEmpty() && wholeFolder) {
+    vialtrex::ui::CommandReport report;
+    report.nothingChosen = true;
+    ShowStatus(report);
+    return;
+  }
   Run({{family, HostPath(chosen), wholeFolder}});
 }
 
@@ -242,29 +407,50 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   busy_ = true;
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
+  BtnTrack->setEnabled(false);
 
+  vialtrex::ui::CommandReport report;
+  report.nothingChosen = jobs.size() == 1 && jobs.front().path.empty();
+  report.batch = jobs.size() > 1 || std::any_of(jobs.begin(), jobs.end(),
+                                                [](const Job& job) { return job.wholeFolder; });
   std::vector<vialtrex::Failure> failures;
   std::vector<vialtrex::Warning> warnings;
   std::optional<vialtrex::FileOutcome> unreadable;
   {
     vialtrex::ui::BatchProgress progress(
         this, ProgressDelayMs, [this] { ShowWorkspace(); },
-        [this] { ShowMessage(QMessageBox::Warning, Utf8(vialtrex::kNotOziNorCompe), {}); });
+        [this] {
+          ShowWorkspace();
+          ShowNewTables();
+        });
     for (const Job& job : jobs) {
-      const vialtrex::CommandResult result =
+      vialtrex::CommandResult result =
           vialtrex::RunOpenCommand(ws, job.family, job.path, job.wholeFolder, &progress);
       failures.insert(failures.end(), ws.Failures.begin(), ws.Failures.end());
       warnings.insert(warnings.end(), ws.Warnings.begin(), ws.Warnings.end());
       if (const vialtrex::FileOutcome* file = result.Unreadable()) unreadable = *file;
+      if (result.listedNothing) report.emptyFolders.push_back(vialtrex::SplitPath(job.path).folder);
+      for (vialtrex::FileOutcome& file : result.files) report.files.push_back(std::move(file));
       if (unreadable || progress.Cancelled()) break;
     }
+    report.cancelled = progress.Cancelled();
   }
+  report.failures = failures.size();
   ShowWorkspace();
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
-  if (focused == BtnRuta || focused == BtnFicWp) focused->setFocus();
+  BtnTrack->setEnabled(true);
+  if (focused == BtnRuta || focused == BtnFicWp || focused == BtnTrack) focused->setFocus();
   busy_ = false;
+  ShowStatus(report);
+  // One file of fewer than two lines gets the design's warning; in a batch
+  // such files are counted in the status line instead, so that hundreds of
+  // them do not each ask for a click.
+  if (!report.batch && report.files.size() == 1 &&
+      report.files.front().result.status == vialtrex::OpenStatus::TooShort) {
+    ShowMessage(QMessageBox::Warning, Utf8(vialtrex::kNotOziNorCompe), {});
+  }
   ReportAfterCommand(unreadable ? &*unreadable : nullptr, failures, warnings);
   if (closeRequested_) QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -276,6 +462,40 @@ void TForm1::ShowWorkspace() {
   ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.DatumText));
   sgrModel_->Reload();
   sgwModel_->Reload();
+}
+
+void TForm1::ShowNewTables() {
+  FitColumns(Sgr, kRouteWidths);
+  FitColumns(Sgw, kWaypointWidths);
+}
+
+void TForm1::ShowStatus(const vialtrex::ui::CommandReport& report) {
+  statusText_ = vialtrex::ui::StatusText(report);
+  const QString details = vialtrex::ui::StatusDetails(report);
+  LblEstado->setToolTip(details.isEmpty() ? statusText_
+                                          : statusText_ + QStringLiteral("\n\n") + details);
+  ShowStatusText();
+  outputFolder_ = vialtrex::ui::OutputFolder(report);
+  BtnCarpeta->setEnabled(!outputFolder_.empty());
+  BtnCarpeta->setToolTip(ShownPath(outputFolder_));
+}
+
+void TForm1::ShowStatusText() {
+  // Two lines at most; what does not fit is cut at the end, and the whole
+  // text is in the label's hint.
+  const QFontMetrics metrics = LblEstado->fontMetrics();
+  const QRect room = LblEstado->contentsRect();
+  QString shown = statusText_;
+  const auto fits = [&](const QString& text) {
+    return metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
+               .height() <= room.height();
+  };
+  if (!fits(shown)) {
+    const QString ellipsis = QString::fromUtf8("…");
+    while (!shown.isEmpty() && !fits(shown + ellipsis)) shown.chop(1);
+    shown += ellipsis;
+  }
+  LblEstado->setText(shown);
 }
 
 void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
@@ -316,26 +536,55 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       const std::string folder = path + vialtrex::kSeparator;
       jobs.push_back({Family::Route, folder, true});
       jobs.push_back({Family::Waypoint, folder, true});
-    } else if (info.suffix().compare(QLatin1String("rte"), Qt::CaseInsensitive) == 0) {
+      jobs.push_back({Family::Track, folder, true});
+      continue;
+    }
+    const auto is = [&](const char* suffix) {
+      return info.suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    };
+    if (is("rte")) {
       jobs.push_back({Family::Route, path, false});
-    } else if (info.suffix().compare(QLatin1String("wpt"), Qt::CaseInsensitive) == 0) {
+    } else if (is("wpt")) {
       jobs.push_back({Family::Waypoint, path, false});
+    } else if (is("plt") || is("trk")) {
+      jobs.push_back({Family::Track, path, false});
     }
   }
   return jobs;
 }
 
+// A drop is always a copy: the files stay where they are. A drop taken as
+// a move would let the program they came from delete them afterwards.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!busy_ && event->mimeData()->hasUrls() && !DroppedJobs(event->mimeData()->urls()).empty()) {
-    event->acceptProposedAction();
+  if (!busy_ && CopyOffered(event) && !DroppedJobs(event->mimeData()->urls()).empty()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!busy_ && CopyOffered(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
   }
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  if (busy_ || !event->mimeData()->hasUrls()) return;
+  if (busy_ || !CopyOffered(event)) {
+    event->ignore();
+    return;
+  }
   std::vector<Job> jobs = DroppedJobs(event->mimeData()->urls());
-  if (jobs.empty()) return;
-  event->acceptProposedAction();
+  if (jobs.empty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
   // Converted once the drop is over: the program the files came from
   // waits for the drop to finish.
   QTimer::singleShot(0, this, [this, jobs = std::move(jobs)] {

@@ -13,6 +13,7 @@
 
 #include "conversion/commands.h"
 #include "core/workspace.h"
+#include "ui/status_line.h"
 
 class QCheckBox;
 class QLabel;
@@ -50,11 +51,20 @@ class TForm1 : public QWidget {
   QTableView* Sgr;
   QPushButton* BtnAyuda;
   QCheckBox* CbTodos;
+  // Tracks (.plt, .trk): to the right of the help button, the one place of
+  // the top row left free.
+  QPushButton* BtnTrack;
+  // Beside the design: the word after each command, and the button that
+  // opens the folder of what was written.
+  QLabel* LblEstado;
+  QPushButton* BtnCarpeta;
 
   void BtnRutaClick();
   void FormCreate();
   void BtnFicWpClick();
   void BtnAyudaClick();
+  void BtnTrackClick();
+  void BtnCarpetaClick();
 
   // Created hidden with the main window; shown by the help button.
   TFmHelp* FmHelp;
@@ -65,6 +75,8 @@ class TForm1 : public QWidget {
   // Shows a message box captioned with the application title.
   std::function<void(QMessageBox::Icon icon, const QString& text, const QString& details)>
       ShowMessage;
+  // Shows a folder in the desktop's file manager.
+  std::function<void(const QUrl& folder)> OpenFolder;
   // How long a batch runs before its progress dialog comes up.
   int ProgressDelayMs = 500;
 
@@ -72,7 +84,9 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -82,20 +96,30 @@ class TForm1 : public QWidget {
     bool wholeFolder;
   };
 
-  // Each dropped .rte or .wpt file is converted on its own, as its command
-  // does with the box unticked; each dropped folder whole, its route files
-  // and then its waypoint files, as both commands do with the box ticked.
-  // Anything else is passed over.
+  // Each dropped .rte, .wpt, .plt or .trk file is converted on its own, as
+  // its command does with the box unticked; each dropped folder whole, its
+  // route files, then its waypoint files, then its tracks, as the commands
+  // do with the box ticked. Anything else is passed over.
   std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
   void OpenCommand(vialtrex::Family family, const QString& filter);
   void Run(const std::vector<Job>& jobs);
   void ShowWorkspace();
+  // After each file: columns wide enough for what they now hold, and both
+  // tables back at their first row and column.
+  void ShowNewTables();
+  void ShowStatus(const vialtrex::ui::CommandReport& report);
+  void ShowStatusText();
   void ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
                           const std::vector<vialtrex::Failure>& failures,
                           const std::vector<vialtrex::Warning>& warnings);
+  // The design's places at the design's size; the tables, the file box and
+  // the datum box take whatever the window has beyond it.
+  void PlaceControls();
 
   vialtrex::ui::TableModel* sgrModel_;
   vialtrex::ui::TableModel* sgwModel_;
+  QString statusText_;
+  std::string outputFolder_;
   bool busy_ = false;
   bool closeRequested_ = false;
 };

@@ -1,13 +1,11 @@
-// The one file-open dialog both commands share. It accepts a typed name
-// that names no file (the folder batch needs only its folder) and offers
-// the last chosen name again, whichever command chose it.
+// The file-open dialog both commands share. It accepts a typed name that
+// names no file (the folder batch needs only its folder) and offers the
+// last chosen name and folder again, whichever command chose them.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 namespace vialtrex::ui {
@@ -23,8 +21,8 @@ class OpenDialog final : public QObject {
 
  private:
   QWidget* window_;
-  QPointer<QFileDialog> dialog_;  // made on first use: tests never need one
   QString lastName_;
+  QString lastFolder_;
 };
 
 }  // namespace vialtrex::ui

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
+#include <climits>
 
 #include "ui/cp1252.h"
 
@@ -11,9 +12,22 @@ namespace vialtrex::ui {
 TableModel::TableModel(const Table& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table), rows_(std::max(0, table.RowCount() - 1)) {}
 
+TableModel::TableModel(const Table& table, const std::vector<Track>& tracks, QObject* parent)
+    : TableModel(table, parent) {
+  trackRows_.emplace(tracks);
+  Reload();
+}
+
 void TableModel::Reload() {
   beginResetModel();
-  rows_ = std::max(0, table_.RowCount() - 1);
+  showingTracks_ = false;
+  if (trackRows_) {
+    trackRows_->Reload();
+    showingTracks_ = trackRows_->RowCount() > 0;
+  }
+  // A view counts its rows in an int.
+  rows_ = showingTracks_ ? static_cast<int>(std::min<std::size_t>(trackRows_->RowCount(), INT_MAX))
+                         : std::max(0, table_.RowCount() - 1);
   endResetModel();
 }
 
@@ -25,7 +39,12 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return DecodeCp1252(table_.Cell(index.column(), index.row() + 1));
+  if (role == Qt::DisplayRole) {
+    if (showingTracks_) {
+      return DecodeCp1252(trackRows_->Cell(index.column(), static_cast<std::size_t>(index.row())));
+    }
+    return DecodeCp1252(table_.Cell(index.column(), index.row() + 1));
+  }
   // Column 0 is the grid's fixed first column: no data, drawn like the titles.
   if (role == Qt::BackgroundRole && index.column() == 0) return QGuiApplication::palette().button();
   return {};

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <optional>
+#include <vector>
 
 #include "core/table.h"
+#include "core/track.h"
 
 namespace vialtrex::ui {
 
@@ -13,6 +16,10 @@ class TableModel final : public QAbstractTableModel {
 
  public:
   explicit TableModel(const Table& table, QObject* parent = nullptr);
+  // The point table: while the tracks hold points it shows them in its
+  // rows (track, point, latitude, longitude, time as comment), read
+  // straight from the tracks, and its own rows otherwise.
+  TableModel(const Table& table, const std::vector<Track>& tracks, QObject* parent = nullptr);
 
   // The core changes the table behind the model's back while a file is
   // read; call this afterwards. Until then the view keeps the row count
@@ -28,7 +35,9 @@ class TableModel final : public QAbstractTableModel {
 
  private:
   const Table& table_;
-  int rows_ = 0;  // data rows: the table's RowCount minus the title row
+  std::optional<TrackRows> trackRows_;
+  bool showingTracks_ = false;
+  int rows_ = 0;  // data rows: the table's RowCount minus the title row, or the track points
 };
 
 }  // namespace vialtrex::ui

@@ -24,9 +24,13 @@ std::vector<std::string> HostArguments(int argc, char* argv[]) {
 }
 
 HostConsole OpenHostConsole() {
-  // strerror then speaks the user's language, as the rest of the messages
-  // do; nothing else depends on the locale.
+  // The system's reasons for a failure (strerror) come in the user's
+  // language and in the user's character set, so that accented letters
+  // reach the terminal whole. Only these two categories are taken from the
+  // user: the numbers the converter writes must not follow the user's
+  // decimal comma, and nothing else it does depends on the locale.
   std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_CTYPE, "");
   return {std::cout, std::cerr};
 }
 

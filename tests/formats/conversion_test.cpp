@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
                                            "ozi_waypoints", "compe_waypoints", "empty_ozi_route",
                                            "empty_ozi_waypoints", "empty_compe_route",
                                            "empty_compe_waypoints", "ozi_fixed_width", "compe_utf8",
-                                           "compe_utm"));
+                                           "compe_utm", "ozi_track", "compe_track"));
 
 }  // namespace
 }  // namespace vialtrex

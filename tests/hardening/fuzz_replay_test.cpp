@@ -18,8 +18,11 @@ struct Family {
   Target target;
 };
 
-constexpr Family kFamilies[] = {
-    {"route", Target::Route}, {"waypoint", Target::Waypoint}, {"convert", Target::Convert}};
+constexpr Family kFamilies[] = {{"route", Target::Route},
+                                {"waypoint", Target::Waypoint},
+                                {"track", Target::Track},
+                                {"gpx", Target::Gpx},
+                                {"convert", Target::Convert}};
 
 void ReplayFolder(const std::string& folder, Target target) {
   if (!std::filesystem::is_directory(folder)) return;
@@ -42,7 +45,7 @@ TEST(FuzzReplay, SeedsKeepEveryRule) {
   }
 }
 
-// The fixtures' inputs, each through both open procedures.
+// The fixtures' inputs, each through every open procedure.
 TEST(FuzzReplay, FixturesKeepEveryRule) {
   const std::string data = VIALTREX_TEST_DATA;
   if (!std::filesystem::is_directory(data)) GTEST_SKIP() << "no fixtures";
@@ -51,6 +54,8 @@ TEST(FuzzReplay, FixturesKeepEveryRule) {
     const std::string bytes = testing::ReadBytes(testing::Utf8(entry.path()));
     EXPECT_EQ(fuzz::RunOne(Target::Route, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Waypoint, bytes), "") << entry.path();
+    EXPECT_EQ(fuzz::RunOne(Target::Track, bytes), "") << entry.path();
+    EXPECT_EQ(fuzz::RunOne(Target::Gpx, bytes), "") << entry.path();
   }
 }
 

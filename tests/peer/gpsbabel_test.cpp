@@ -9,7 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <iomanip>
+#include <optional>
+#include <sstream>
 
 #include "testkit/temp_folder.h"
 
@@ -194,6 +198,109 @@ void ExpectSamePoints(const std::vector<Point>& got, const std::vector<Point>& w
   }
 }
 
+// A track point as GPX holds it: ele in metres, time in UTC.
+struct TrackPt {
+  double lat = 0, lon = 0;
+  std::optional<double> ele;
+  std::optional<std::time_t> time;
+};
+using Segments = std::vector<std::vector<TrackPt>>;
+
+std::time_t GpxTime(const std::string& text) {
+  std::tm tm{};
+  std::istringstream in(text);
+  in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
+  return timegm(&tm);
+}
+
+// Each <trk> of a GPX file as one segment: GPSBabel reads an OziExplorer
+// track's breaks as new tracks, and packs its tracks into one file with a
+// break before each.
+Segments GpxTracks(const std::string& xml) {
+  Segments segments;
+  for (std::size_t from = 0;;) {
+    const std::string body = Between(xml, "<trk>", "</trk>", from);
+    if (from == std::string::npos) break;
+    std::vector<TrackPt>& points = segments.emplace_back();
+    for (std::size_t at = 0;;) {
+      const std::string element = Between(body, "<trkpt ", "</trkpt>", at);
+      if (at == std::string::npos) break;
+      TrackPt p;
+      p.lat = std::stod(Attribute(element, "lat"));
+      p.lon = std::stod(Attribute(element, "lon"));
+      std::size_t inner = 0;
+      const std::string ele = Between(element, "<ele>", "</ele>", inner);
+      if (inner != std::string::npos) p.ele = std::stod(ele);
+      inner = 0;
+      const std::string time = Between(element, "<time>", "</time>", inner);
+      if (inner != std::string::npos) p.time = GpxTime(time);
+      points.push_back(p);
+    }
+  }
+  return segments;
+}
+
+// The T lines of a CompeGPS track: "T", "A", latitude and longitude with
+// degree mark and hemisphere, date, time, the segment letter ("N" starts
+// one), altitude in metres (-9999: none).
+Segments CompeTrack(const std::string& bytes) {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  Segments segments;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("T  A ", 0) != 0) continue;
+    std::istringstream fields(line.substr(5));
+    std::string lat, lon, date, time, letter;
+    double ele = 0;
+    fields >> lat >> lon >> date >> time >> letter >> ele;
+    TrackPt p;
+    p.lat = std::stod(lat.substr(0, lat.find('\xBA'))) * (lat.back() == 'S' ? -1 : 1);
+    p.lon = std::stod(lon.substr(0, lon.find('\xBA'))) * (lon.back() == 'W' ? -1 : 1);
+    if (ele > -9999) p.ele = ele;
+    if (date != "27-MAR-62") {
+      std::tm tm{};
+      tm.tm_mday = std::stoi(date.substr(0, 2));
+      for (int m = 0; m < 12; ++m) {
+        if (date.substr(3, 3) == kMonths[m]) tm.tm_mon = m;
+      }
+      const int year = std::stoi(date.substr(7, 2));
+      tm.tm_year = year < 70 ? 100 + year : year;
+      tm.tm_hour = std::stoi(time.substr(0, 2));
+      tm.tm_min = std::stoi(time.substr(3, 2));
+      tm.tm_sec = std::stoi(time.substr(6, 2));
+      p.time = timegm(&tm);
+    }
+    if (letter == "N" || segments.empty()) segments.emplace_back();
+    segments.back().push_back(p);
+  }
+  return segments;
+}
+
+void ExpectSameTrack(const Segments& got, const Segments& want, double eleTolerance,
+                     const std::string& where) {
+  ASSERT_EQ(got.size(), want.size()) << where << ": segments";
+  for (std::size_t s = 0; s < want.size(); ++s) {
+    ASSERT_EQ(got[s].size(), want[s].size()) << where << ": segment " << s + 1;
+    for (std::size_t i = 0; i < want[s].size(); ++i) {
+      const TrackPt& g = got[s][i];
+      const TrackPt& w = want[s][i];
+      const std::string at =
+          where + " segment " + std::to_string(s + 1) + " point " + std::to_string(i + 1);
+      EXPECT_NEAR(g.lat, w.lat, 1e-6) << at;
+      EXPECT_NEAR(g.lon, w.lon, 1e-6) << at;
+      ASSERT_EQ(g.ele.has_value(), w.ele.has_value()) << at;
+      if (w.ele) {
+        EXPECT_NEAR(*g.ele, *w.ele, eleTolerance) << at;
+      }
+      ASSERT_EQ(g.time.has_value(), w.time.has_value()) << at;
+      if (w.time) {
+        EXPECT_LE(std::abs(double(*g.time - *w.time)), 1.0) << at;
+      }
+    }
+  }
+}
+
 class GpsBabel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -345,6 +452,30 @@ TEST_F(GpsBabel, ReadsTheOziFilesVialtrexWrites) {
     }
   }
   ExpectSamePoints(routePoints, route.points, "Sierra_R0.rte");
+}
+
+// GPSBabel writes a track of several segments, with and without altitudes
+// and times, on both sides of the equator and of Greenwich; Vialtrex turns
+// it into a CompeGPS track and that back into an OziExplorer one, which
+// GPSBabel reads as the same track.
+TEST_F(GpsBabel, ItsTrackGoesToCompeGpsAndBackUnchanged) {
+  const Segments gpx = GpxTracks(ReadBytes(kData + "/track.gpx"));
+  ASSERT_EQ(gpx.size(), 4u);
+  ASSERT_EQ(RunProcess({"gpsbabel", "-t", "-i", "gpx", "-f", kData + "/track.gpx", "-o",
+                        "ozi,pack=1", "-F", folder.path() + "Paseo.plt"}),
+            0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Paseo.plt"}), 0);
+  // GPSBabel's feet have one decimal: metres to 0.05 ft.
+  ExpectSameTrack(CompeTrack(folder.Read("Compe/Paseo.trk")), gpx, 0.02, "Paseo.trk");
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Compe/Paseo.trk"}), 0);
+
+  const std::string back = folder.path() + "Compe/Ozi/Paseo.plt";
+  const std::string out = folder.path() + "back.gpx";
+  ASSERT_EQ(RunProcess({"gpsbabel", "-t", "-i", "ozi", "-f", back, "-o", "gpx", "-F", out}), 0);
+  const std::string xml = ReadBytes(out);
+  ExpectSameTrack(GpxTracks(xml), gpx, 0.3048, "Paseo.plt");
+  std::size_t at = 0;
+  EXPECT_EQ(Between(xml, "<name>", "</name>", at), "Subida al Puerto");
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ namespace vialtrex::ui_testing {
 // Two routes, the second point named with a Windows-1252 "ñ".
 extern const std::string kOziRoute;
 extern const std::string kOziWaypoints;
+// Three routes in the Sierra de Guadarrama, the README's picture.
+extern const std::string kGuadarrama;
+// Two points, with the long coordinates CompeGPS writes.
+extern const std::string kCompeWaypoints;
 
 std::string Utf8Path(const QString& path);
 void WriteFile(const QString& path, const std::string& bytes);

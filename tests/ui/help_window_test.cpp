@@ -40,10 +40,35 @@ class HelpWindowTest : public QObject {
     QCOMPARE(form.FmHelp, help);
     QVERIFY(help->Memo1->toPlainText().endsWith(QStringLiteral("\nnota del usuario")));
 
-    // The window's close box hides it the same way.
+    // The window's close box hides it the same way, and so does Esc.
     help->close();
     QVERIFY(!help->isVisible());
     QVERIFY(help->Memo1->toPlainText().contains(QStringLiteral("nota del usuario")));
+    QTest::mouseClick(form.BtnAyuda, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->Memo1, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QVERIFY(help->Memo1->toPlainText().contains(QStringLiteral("nota del usuario")));
+  }
+
+  // At the design's size the design's places; a larger window gives the
+  // text box all it gains, the button staying below it in the middle.
+  void theTextBoxFollowsTheWindowsSize() {
+    TFmHelp help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QTRY_COMPARE(help.frameGeometry().size(), QSize(586, 414));
+    const QSize design = help.size();
+    QCOMPARE(help.Memo1->geometry(), QRect(8, 12, 561, 325));
+    QCOMPARE(help.BtnSalir->geometry(), QRect(244, 348, 89, 25));
+
+    help.resize(design + QSize(200, 100));
+    QCOMPARE(help.Memo1->geometry(), QRect(8, 12, 761, 425));
+    QCOMPARE(help.BtnSalir->geometry(), QRect(344, 448, 89, 25));
+
+    help.resize(10, 10);
+    QVERIFY(help.rect().contains(help.Memo1->geometry()));
+    QVERIFY(help.rect().contains(help.BtnSalir->geometry()));
   }
 
   void holdsTheHelpTextInAFixedPitchWrappingBox() {
@@ -54,13 +79,14 @@ class HelpWindowTest : public QObject {
     QCOMPARE(help.BtnSalir->objectName(), QStringLiteral("BtnSalir"));
 
     const QStringList lines = help.Memo1->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 48);
+    QCOMPARE(lines.size(), 80);
     QCOMPARE(lines[0], QStringLiteral("Vialtrex"));
     QCOMPARE(lines[2],
              QString::fromUtf8(
                  "Convierte automáticamente ficheros de ruta .rte y de waypoint .wpt de "));
     QCOMPARE(lines[19], QStringLiteral("      C:\\Rutas\\Ruta1.rte"));
     QCOMPARE(lines[47], QStringLiteral("Igual procedimiento para los ficheros de WayPoint"));
+    QCOMPARE(lines[60], QStringLiteral("     C:\\Rutas\\Compe\\Paseo.trk"));
 
     QVERIFY(QFontInfo(help.Memo1->font()).fixedPitch());
     QVERIFY(!help.Memo1->isReadOnly());

@@ -4,7 +4,10 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -12,6 +15,8 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +24,7 @@
 #include "conversion/messages.h"
 #include "fixtures.h"
 #include "testkit/failing_filesystem.h"
+#include "ui/translations.h"
 
 using namespace vialtrex::ui_testing;
 
@@ -56,6 +62,22 @@ QStringList Files(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The text a button or label shows: its accelerator mark left out.
+QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
+
+// Pixels of the design's maroon in what the widget draws.
+int MaroonPixels(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 90 && c.green() < 50 && c.blue() < 50) ++count;
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -83,6 +105,7 @@ class MainWindowTest : public QObject {
         {form.BtnFicWp, "BtnFicWp", {156, 4, 89, 25}, "Waypoint"},
         {form.CbTodos, "CbTodos", {256, 8, 177, 17}, "Todos los ficheros del directorio"},
         {form.BtnAyuda, "BtnAyuda", {452, 4, 89, 25}, "Ayuda"},
+        {form.BtnTrack, "BtnTrack", {545, 4, 80, 25}, "Track"},
         {form.Label1, "Label1", {4, 39, 43, 13}, "Fichero"},
         {form.EditFichero, "EditFichero", {56, 34, 569, 21}, ""},
         {form.Label2, "Label2", {4, 59, 43, 13}, QString::fromUtf8("Versión")},
@@ -94,13 +117,13 @@ class MainWindowTest : public QObject {
         {form.Label5, "Label5", {4, 213, 59, 13}, "Way Point"},
         {form.Sgw, "Sgw", {4, 229, 621, 211}, ""},
     };
-    // Enlarging the window moves nothing.
-    form.resize(900, 700);
     for (const Place& place : places) {
       QCOMPARE(form.findChild<QWidget*>(QString::fromLatin1(place.name)), place.widget);
-      // Labels and the check box widen to their text where the desktop's
-      // font needs it; everything else is exactly in place.
-      const bool widens = qobject_cast<QLabel*>(place.widget) || place.widget == form.CbTodos;
+      // Labels, the check box and the version box widen to their texts
+      // where the desktop's font needs it; everything else is exactly in
+      // place.
+      const bool widens = qobject_cast<QLabel*>(place.widget) || place.widget == form.CbTodos ||
+                          place.widget == form.EditVersion;
       QCOMPARE(place.widget->pos(), place.rect.topLeft());
       QCOMPARE(place.widget->height(), place.rect.height());
       if (widens) {
@@ -112,24 +135,28 @@ class MainWindowTest : public QObject {
       if (auto* button = qobject_cast<QAbstractButton*>(place.widget)) text = button->text();
       if (auto* label = qobject_cast<QLabel*>(place.widget)) text = label->text();
       if (auto* edit = qobject_cast<QLineEdit*>(place.widget)) text = edit->text();
-      QCOMPARE(text, place.text);
+      QCOMPARE(Shown(text), place.text);
+      if (auto* label = qobject_cast<QLabel*>(place.widget)) {
+        QVERIFY(label->font().bold());
+        QVERIFY2(MaroonPixels(label) > 10, place.name);
+      } else {
+        QVERIFY2(!place.widget->accessibleName().isEmpty(), place.name);
+      }
     }
+    // Accelerators that none of the window's texts takes otherwise.
+    QCOMPARE(form.BtnRuta->shortcut(), QKeySequence(QStringLiteral("Alt+R")));
+    QCOMPARE(form.BtnFicWp->shortcut(), QKeySequence(QStringLiteral("Alt+W")));
+    QCOMPARE(form.BtnAyuda->shortcut(), QKeySequence(QStringLiteral("Alt+Y")));
+    QCOMPARE(form.BtnTrack->shortcut(), QKeySequence(QStringLiteral("Alt+T")));
+    QCOMPARE(form.BtnCarpeta->shortcut(), QKeySequence(QStringLiteral("Alt+A")));
+    // The status line below the waypoint table, its button at first idle.
+    QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
+    QVERIFY(form.rect().contains(form.LblEstado->geometry()));
+    QVERIFY(form.rect().contains(form.BtnCarpeta->geometry()));
+    QVERIFY(!form.BtnCarpeta->isEnabled());
     QVERIFY(form.findChild<QObject*>(QStringLiteral("OpenDialog1")) != nullptr);
     QVERIFY(form.CbTodos->isChecked());
     QCOMPARE(form.focusWidget(), form.BtnRuta);
-
-    QWidget* const order[] = {form.BtnRuta,   form.Sgw,         form.EditVersion,
-                              form.EditDatum, form.EditFichero, form.BtnFicWp,
-                              form.Sgr,       form.BtnAyuda,    form.CbTodos};
-    QList<QWidget*> chain;
-    for (QWidget* w = form.BtnRuta; chain.size() < int(std::size(order));
-         w = w->nextInFocusChain()) {
-      if (std::find(std::begin(order), std::end(order), w) != std::end(order) &&
-          !chain.contains(w)) {
-        chain.append(w);
-      }
-    }
-    QCOMPARE(chain, QList<QWidget*>(std::begin(order), std::end(order)));
 
     // Each table: its titles and one blank data row; the design's widths.
     QCOMPARE(form.Sgr->model()->rowCount(), 1);
@@ -147,7 +174,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(lines[0], QStringLiteral("Seleccionar el fichero de ruta .rte"));
     QCOMPARE(form.BtnAyuda->toolTip(), form.BtnFicWp->toolTip());
     QCOMPARE(form.BtnFicWp->toolTip().count(QLatin1Char('\n')), 2);
-    for (QPushButton* button : {form.BtnRuta, form.BtnFicWp, form.BtnAyuda}) {
+    QCOMPARE(form.BtnTrack->toolTip().split(QLatin1Char('\n')).first(),
+             QStringLiteral("Seleccionar el fichero de track .plt o .trk"));
+    for (QPushButton* button : {form.BtnRuta, form.BtnFicWp, form.BtnAyuda, form.BtnTrack}) {
       QCOMPARE(button->toolTipDuration(), 7000);
     }
     QVERIFY(form.CbTodos->toolTip().isEmpty());
@@ -222,6 +251,57 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.ws.CurrentFile, std::string("kept"));
     QVERIFY(w.messages.empty());
+  }
+
+  // The track command: its points in the waypoint table, with the time as
+  // the comment; with the box ticked, every .plt and .trk of the folder.
+  void convertsTracksAndShowsTheirPoints() {
+    QTemporaryDir dir;
+    const QString plt = dir.filePath(QStringLiteral("Paseo.plt"));
+    WriteFile(plt,
+              "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+              "Reserved 3\r\n0,2,255,Pe\xF1"
+              "alara,0,0,2,8421376\r\n3\r\n"
+              "40.850556,-3.955556,1,7967.5,45078.2916667,,\r\n"
+              "40.851,-3.956,0,7972.4,,,\r\n"
+              "-33.86882,151.20929,1,-777,45078.3333333,,\r\n");
+    WriteFile(dir.filePath(QStringLiteral("Otro.trk")),
+              "G  WGS 84\r\nU  1\r\nT  A 1\xBAN 2\xBA"
+              "E 27-MAR-62 00:00:00 N 0\r\n");
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = plt;
+    QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
+
+    QCOMPARE(w.filters, QStringList{QStringLiteral("Ficheros de Track (*.plt *.trk)")});
+    QCOMPARE(w.form.EditVersion->text(),
+             QStringLiteral("OziExplorer Track Point File Version 2.1"));
+    QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
+    QStringList first;
+    for (int col = 1; col < 7; ++col) first << Cell(w.form.Sgw, 0, col);
+    QCOMPARE(first, (QStringList{"1", "1", "", "40.850556", "-3.955556", "2023-06-01 07:00:00"}));
+    QCOMPARE(Cell(w.form.Sgw, 2, 2), QStringLiteral("3"));
+    QCOMPARE(Cell(w.form.Sgw, 1, 6), QString());
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"Paseo.trk"});
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"Paseo.plt"});
+    QVERIFY(w.messages.empty());
+
+    w.form.CbTodos->setChecked(true);
+    QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), (QStringList{"Otro.plt", "Paseo.plt"}));
+    QCOMPARE(w.form.EditFichero->text(), plt);  // byte order: Otro.trk, then Paseo.plt
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
+
+    // A waypoint file afterwards shows its own rows again.
+    const QString points = dir.filePath(QStringLiteral("puntos.wpt"));
+    WriteFile(points, kOziWaypoints);
+    w.chosen = points;
+    w.form.CbTodos->setChecked(false);
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
+    QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
   }
 
   void batchConvertsAtMost500OrdinaryFilesOfTheFolder() {
@@ -360,6 +440,9 @@ class MainWindowTest : public QObject {
     QDir(dir.path()).mkdir(QStringLiteral("todo"));
     WriteFile(dir.filePath(QStringLiteral("todo/r.rte")), kOziRoute);
     WriteFile(dir.filePath(QStringLiteral("todo/w.wpt")), kOziWaypoints);
+    WriteFile(dir.filePath(QStringLiteral("todo/t.trk")),
+              "G  WGS 84\nU  1\nT  A 1\xBAN 2\xBA"
+              "E 27-MAR-62 00:00:00 N 0\n");
     WriteFile(dir.filePath(QStringLiteral("uno.WPT")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("otro.wpt")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("nota.txt")), kOziWaypoints);
@@ -380,10 +463,336 @@ class MainWindowTest : public QObject {
 
     QTRY_COMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"uno.wpt"});
     QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Compe"))),
-             (QStringList{"r.wpt", "r_R1.rte", "r_R2.rte", "w.wpt"}));
+             (QStringList{"r.wpt", "r_R1.rte", "r_R2.rte", "t.trk", "w.wpt"}));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Ozi"))),
+             (QStringList{"r.rte", "r.wpt", "t.plt", "w.wpt"}));
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"uno.WPT"});
     QCOMPARE(w.form.EditFichero->text(), dir.filePath(QStringLiteral("uno.WPT")));
     QVERIFY(w.messages.empty());
+  }
+
+  void growsWithTheWindowAndKeepsEveryControlInSight() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(form.frameGeometry().size(), QSize(640, 480));
+    const QSize design = form.size();  // the inside, less whatever frame there is
+    const QRect fixed[] = {form.BtnRuta->geometry(), form.BtnFicWp->geometry(),
+                           form.CbTodos->geometry(), form.BtnAyuda->geometry(),
+                           form.Label1->geometry(),  form.EditVersion->geometry(),
+                           form.Label3->geometry(),  form.Label4->geometry()};
+
+    // 260 wider and 220 taller: the tables, the file box and the datum box
+    // take it all, the route table a third of the height.
+    form.resize(design + QSize(260, 220));
+    const QRect after[] = {form.BtnRuta->geometry(), form.BtnFicWp->geometry(),
+                           form.CbTodos->geometry(), form.BtnAyuda->geometry(),
+                           form.Label1->geometry(),  form.EditVersion->geometry(),
+                           form.Label3->geometry(),  form.Label4->geometry()};
+    QVERIFY(std::equal(std::begin(fixed), std::end(fixed), std::begin(after)));
+    QCOMPARE(form.EditFichero->geometry(), QRect(56, 34, 829, 21));
+    QCOMPARE(form.EditDatum->geometry(), QRect(300, 56, 585, 21));
+    QCOMPARE(form.Sgr->geometry(), QRect(4, 94, 881, 189));
+    QCOMPARE(form.Label5->pos(), QPoint(4, 286));
+    QCOMPARE(form.Sgw->geometry(), QRect(4, 302, 881, 358));
+    QCOMPARE(form.BtnCarpeta->geometry().right(), form.Sgw->geometry().right());
+    QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
+    QVERIFY(form.LblEstado->geometry().bottom() < form.height());
+
+    // Back to the design's size, back to the design's places.
+    form.resize(design);
+    QCOMPARE(form.Sgr->geometry(), QRect(4, 94, 621, 116));
+    QCOMPARE(form.Sgw->geometry(), QRect(4, 229, 621, 211));
+
+    // As small as the window goes, every control stays whole in sight.
+    form.resize(100, 100);
+    QVERIFY(form.width() >= 629 && form.height() > 440);
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow() || !child->isVisible()) continue;
+      QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
+  }
+
+  // Tab leaves a table for the next control in the design's order, and
+  // Shift+Tab walks back; the arrow keys still move within a table.
+  void tabVisitsEveryControlInOrderAndBack() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Sierra.rte"));
+    WriteFile(route, kOziRoute);
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = route;
+    w.form.BtnRutaClick();  // tables with rows, "Abrir carpeta" in use
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+
+    TForm1& f = w.form;
+    const QList<QWidget*> order = {f.BtnRuta,     f.Sgw,      f.EditVersion, f.EditDatum,
+                                   f.EditFichero, f.BtnFicWp, f.Sgr,         f.BtnAyuda,
+                                   f.CbTodos,     f.BtnTrack, f.BtnCarpeta,  f.BtnRuta};
+    f.BtnRuta->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    for (int i = order.size() - 2; i >= 0; --i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+
+    f.Sgw->setFocus();
+    f.Sgw->setCurrentIndex(f.Sgw->model()->index(0, 1));
+    QTest::keyClick(f.Sgw, Qt::Key_Down);
+    QTest::keyClick(f.Sgw, Qt::Key_Right);
+    QCOMPARE(f.Sgw->currentIndex(), f.Sgw->model()->index(1, 2));
+    QCOMPARE(QApplication::focusWidget(), f.Sgw);
+  }
+
+  void aDropIsTakenAsACopyOnly() {
+    QTemporaryDir dir;
+    const QString points = dir.filePath(QStringLiteral("uno.wpt"));
+    WriteFile(points, kOziWaypoints);
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(points)});
+    const QPoint at(300, 300);
+
+    // Offered as copy, move and link, with move proposed (Shift held).
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, all, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(&w.form, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(at, all, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&w.form, &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, all, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&w.form, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QTRY_COMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"uno.wpt"});
+    QVERIFY(QFile::exists(points));
+
+    // Offered only as a move: refused, nothing converted.
+    const QString other = dir.filePath(QStringLiteral("otro.wpt"));
+    WriteFile(other, kOziWaypoints);
+    mime.setUrls({QUrl::fromLocalFile(other)});
+    QDragEnterEvent enterMove(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.form, &enterMove);
+    QVERIFY(!enterMove.isAccepted());
+    QDropEvent dropMove(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w.form, &dropMove);
+    QVERIFY(!dropMove.isAccepted());
+    QTest::qWait(50);
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"uno.wpt"});
+  }
+
+  // Each command has a dialog of its own, gone when the command is done,
+  // and with it the list of its name completer. (The list itself, shown
+  // while a path is typed and taken with Enter, is checked in an X server
+  // by window_x11_check: offscreen, the list's coming and going moves the
+  // focus out of the dialog.) The next dialog offers the same folder and
+  // name again.
+  void eachCommandHasADialogOfItsOwn() {
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("a.rte"));
+    WriteFile(chosen, kOziRoute);
+    TForm1 form;
+    form.ShowMessage = [](QMessageBox::Icon, const QString&, const QString&) {};
+    form.CbTodos->setChecked(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QList<QPointer<QFileDialog>> dialogs;
+    QStringList offered;
+    for (int round = 0; round < 2; ++round) {
+      QTimer::singleShot(0, &form, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        const auto closeAnyway = qScopeGuard([dialog] {
+          if (dialog->isVisible()) dialog->reject();
+        });
+        dialogs.append(dialog);
+        offered.append(dialog->directory().absolutePath());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit != nullptr);
+        offered.append(edit->text());
+        edit->setText(chosen);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);
+      });
+      form.BtnRutaClick();
+      QCOMPARE(form.EditFichero->text(), chosen);
+      QVERIFY(dialogs.last().isNull());
+    }
+    QCOMPARE(offered.mid(2), (QStringList{dir.path(), QStringLiteral("a.rte")}));
+  }
+
+  void theStatusLineSaysWhatEachCommandDid() {
+    QTemporaryDir dir;
+    struct Case {
+      const char* name;
+      std::string bytes;
+      bool route;
+      const char* status;
+      const char* folder;  // what "Abrir carpeta" opens, or none
+    };
+    const Case cases[] = {
+        {"Sierra.rte", kOziRoute, true,
+         "Ruta de OziExplorer «Sierra.rte»: 2 rutas y 3 puntos. 4 ficheros escritos en Ozi y "
+         "Compe.",
+         "Compe"},
+        {"p.wpt", kOziWaypoints, false,
+         "Waypoints de OziExplorer «p.wpt»: 1 punto. 1 fichero escrito en Compe.", "Compe"},
+        {"c.wpt", kCompeWaypoints, false,
+         "Waypoints de CompeGPS «c.wpt»: 2 puntos. 1 fichero escrito en Ozi.", "Ozi"},
+        {"nada.rte", "una\r\ndos\r\ntres\r\n", true,
+         "«nada.rte» no es de OziExplorer ni de CompeGPS: no se ha convertido nada.", nullptr},
+        {"corto.rte", "OziExplorer Route File Version 1.0\r\n", true,
+         "«corto.rte» tiene menos de dos líneas: no es de OziExplorer ni de CompeGPS; no se ha "
+         "convertido nada.",
+         nullptr},
+        {"", "", true, "No se ha elegido ningún fichero.", nullptr},
+    };
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    QList<QUrl> opened;
+    w.form.OpenFolder = [&](const QUrl& folder) { opened.append(folder); };
+    for (const Case& c : cases) {
+      w.chosen.clear();
+      if (*c.name != '\0') {
+        w.chosen = dir.filePath(QString::fromLatin1(c.name));
+        WriteFile(w.chosen, c.bytes);
+      }
+      w.messages.clear();
+      opened.clear();
+      if (c.route) {
+        w.form.BtnRutaClick();
+      } else {
+        w.form.BtnFicWpClick();
+      }
+      QCOMPARE(w.form.LblEstado->text(), QString::fromUtf8(c.status));
+      QCOMPARE(w.form.BtnCarpeta->isEnabled(), c.folder != nullptr);
+      QTest::mouseClick(w.form.BtnCarpeta, Qt::LeftButton);
+      if (c.folder != nullptr) {
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(QLatin1String(c.folder)))});
+      } else {
+        QVERIFY(opened.isEmpty());
+      }
+      // A single short file still gets the design's warning, once.
+      QCOMPARE(w.messages.size(), std::size_t(QByteArray(c.name) == "corto.rte" ? 1 : 0));
+    }
+  }
+
+  // In a batch, files too short to be read are counted in the status line:
+  // no box for each of them, so a batch of hundreds runs without a click.
+  void aBatchOfShortFilesAsksForNoClick() {
+    QTemporaryDir dir;
+    for (int i = 0; i < 300; ++i) {
+      WriteFile(dir.filePath(QStringLiteral("s%1.wpt").arg(i, 3, 10, QLatin1Char('0'))),
+                "OziExplorer Waypoint File Version 1.1\r\n");
+    }
+    WriteFile(dir.filePath(QStringLiteral("bueno.wpt")), kOziWaypoints);
+    WriteFile(dir.filePath(QStringLiteral("raro.wpt")), "una\r\ndos\r\n");
+    Window w;
+    w.form.ProgressDelayMs = 0;
+    w.form.show();
+    w.chosen = dir.filePath(QStringLiteral("bueno.wpt"));
+    bool modalSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != nullptr) modalSeen = true;
+    });
+    watch.start(1);
+    w.form.BtnFicWpClick();
+
+    QVERIFY(w.messages.empty());
+    QVERIFY(!modalSeen);
+    QCOMPARE(w.form.LblEstado->text(),
+             QString::fromUtf8("Convertidos 1 de 302 ficheros (1 de OziExplorer): 1 punto. 1 "
+                               "fichero escrito en Compe. Sin convertir: 1 no reconocido y 300 "
+                               "demasiado cortos."));
+    QVERIFY(w.form.LblEstado->toolTip().contains(QStringLiteral("raro.wpt: no reconocido")));
+    QVERIFY(w.form.LblEstado->toolTip().contains(QString::fromUtf8("… y 281 más")));
+  }
+
+  // The dialog names the file whose conversion is under way, as the file
+  // box does, before that file is read.
+  void theProgressNamesTheFileBeingConverted() {
+    QTemporaryDir dir;
+    for (const char* name : {"a.wpt", "b.wpt", "c.wpt"}) {
+      WriteFile(dir.filePath(QString::fromLatin1(name)), kOziWaypoints);
+    }
+    TForm1* form = nullptr;
+    QStringList seen;
+    vialtrex::testing::FailingFileSystem fs([&](vialtrex::testing::Call call,
+                                                const std::string& path) {
+      if (call == vialtrex::testing::Call::ReadFile && form != nullptr) {
+        auto* progress = form->findChild<QProgressDialog*>();
+        const QString name = QFile::decodeName(QByteArray::fromStdString(path)).section('/', -1);
+        seen.append(QStringLiteral("%1|%2|%3")
+                        .arg(name, progress ? progress->labelText() : QString(),
+                             form->EditFichero->text().section('/', -1)));
+      }
+      return false;
+    });
+    Window w(fs);
+    form = &w.form;
+    w.form.ProgressDelayMs = 0;
+    w.form.show();
+    w.chosen = dir.filePath(QStringLiteral("a.wpt"));
+    w.form.BtnFicWpClick();
+    QCOMPARE(seen, (QStringList{"a.wpt|Convirtiendo a.wpt (1 de 3)|a.wpt",
+                                "b.wpt|Convirtiendo b.wpt (2 de 3)|b.wpt",
+                                "c.wpt|Convirtiendo c.wpt (3 de 3)|c.wpt"}));
+  }
+
+  // CompeGPS coordinates are longer than the design's columns; the
+  // columns widen for them, and after each file both tables show their
+  // first columns again.
+  void columnsFitTheirTextsAndTablesStartAtTheLeft() {
+    QTemporaryDir dir;
+    const QString compe = dir.filePath(QStringLiteral("c.wpt"));
+    const QString ozi = dir.filePath(QStringLiteral("o.wpt"));
+    WriteFile(compe, kCompeWaypoints);
+    WriteFile(ozi, kOziWaypoints);
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.chosen = compe;
+    w.form.BtnFicWpClick();
+    QHeaderView* titles = w.form.Sgw->horizontalHeader();
+    const QFontMetrics metrics(w.form.Sgw->font());
+    for (int col : {4, 5}) {
+      const QString longest = Cell(w.form.Sgw, 0, col);
+      QVERIFY2(longest.size() >= 12, qPrintable(longest));
+      QVERIFY(titles->sectionSize(col) > metrics.horizontalAdvance(longest));
+    }
+
+    QScrollBar* across = w.form.Sgw->horizontalScrollBar();
+    across->setValue(across->maximum());
+    QVERIFY(across->value() > 0);
+    w.chosen = ozi;
+    w.form.BtnFicWpClick();
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(titles->sectionSize(4), 85);  // the design's width holds these
+  }
+
+  void qtsOwnTextsAreSpanish() {
+    QVERIFY(vialtrex::ui::InstallSpanishTranslations());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QCOMPARE(Shown(buttons->button(QDialogButtonBox::Cancel)->text()), QStringLiteral("Cancelar"));
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    QVERIFY(label != nullptr);
+    QVERIFY2(Shown(label->text()).startsWith(QStringLiteral("Nombre")), qPrintable(label->text()));
   }
 };
 

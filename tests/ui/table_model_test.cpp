@@ -87,6 +87,40 @@ class TableModelTest : public QObject {
     QCOMPARE(view.rowAt(view.viewport()->height() - 2), rows - 1);
     QCOMPARE(model.index(rows - 1, 3).data().toString(), QStringLiteral("last"));
   }
+
+  // The point table shows the tracks' points while there are any: track,
+  // point, latitude, longitude and the time as the comment; the table's
+  // own rows again once they are gone.
+  void trackPointsTakeThePointTablesPlace() {
+    vialtrex::Workspace ws;
+    vialtrex::InitTables(ws);
+    ws.Points.SetCell(3, 1, "Fuente");
+    TableModel model(ws.Points, ws.Tracks);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("Fuente"));
+
+    ws.Tracks.resize(2);
+    ws.Tracks[0].AddPoint("40.1", "-3.1", "", 45078 * 86400LL + 25200, false);
+    ws.Tracks[1].AddPoint("-33.9", "151.3", "", vialtrex::kNoTime, false);
+    ws.Tracks[1].AddPoint("-34", "151.4", "", vialtrex::kNoTime, true);
+    model.Reload();
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral(" Comentario"));
+    const auto row = [&](int r) {
+      QStringList cells;
+      for (int col = 1; col < 7; ++col) cells << model.index(r, col).data().toString();
+      return cells;
+    };
+    QCOMPARE(row(0), (QStringList{"1", "1", "", "40.1", "-3.1", "2023-06-01 07:00:00"}));
+    QCOMPARE(row(2), (QStringList{"2", "2", "", "-34", "151.4", ""}));
+
+    // Tracks cleared behind the model's back read as empty until the reset.
+    ws.Tracks.clear();
+    QCOMPARE(model.index(2, 4).data().toString(), QString());
+    model.Reload();
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("Fuente"));
+  }
 };
 
 QTEST_MAIN(TableModelTest)

@@ -1,0 +1,211 @@
+#include "formats/gpx_writer.h"
+
+#include <string>
+
+#include "core/output.h"
+#include "core/text.h"
+#include "formats/route_points.h"
+#include "formats/track_values.h"
+#include "formats/windows1252.h"
+
+namespace vialtrex {
+
+namespace {
+
+bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
+
+// Windows-1252 text as XML character data in UTF-8. Control characters,
+// which XML 1.0 does not allow, become blanks.
+void AppendXmlText(LineSink& sink, std::string_view text, std::string& scratch) {
+  scratch.clear();
+  AppendWindows1252AsUtf8(scratch, Trim(text));
+  for (const char c : scratch) {
+    switch (c) {
+      case '&':
+        sink.Append("&amp;");
+        break;
+      case '<':
+        sink.Append("&lt;");
+        break;
+      case '>':
+        sink.Append("&gt;");
+        break;
+      case '"':
+        sink.Append("&quot;");
+        break;
+      default:
+        sink.Append(1, static_cast<unsigned char>(c) < 32 ? ' ' : c);
+    }
+  }
+}
+
+void AppendElement(LineSink& sink, std::string_view tag, std::string_view text,
+                   std::string& scratch) {
+  if (Trim(text).empty()) return;
+  sink.Append("<");
+  sink.Append(tag);
+  sink.Append(">");
+  AppendXmlText(sink, text, scratch);
+  sink.Append("</");
+  sink.Append(tag);
+  sink.Append(">");
+}
+
+// "2023-06-01T07:00:00Z".
+void AppendTimeElement(LineSink& sink, TrackTime time) {
+  if (time == kNoTime) return;
+  const CivilTime c = ToCivil(time);
+  if (c.year < 0 || c.year > 9999) return;
+  char text[20] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0, ':', 0, 0, 'Z'};
+  PutTwoDigits(text, c.year / 100);
+  PutTwoDigits(text + 2, c.year % 100);
+  PutTwoDigits(text + 5, c.month);
+  PutTwoDigits(text + 8, c.day);
+  PutTwoDigits(text + 11, c.hour);
+  PutTwoDigits(text + 14, c.minute);
+  PutTwoDigits(text + 17, c.second);
+  sink.Append("<time>");
+  sink.Append(std::string_view(text, sizeof text));
+  sink.Append("</time>");
+}
+
+// The cells' coordinates as GPX attributes, when they are decimal degrees
+// within range.
+bool AppendPosition(LineSink& sink, std::string_view latitude, std::string_view longitude) {
+  latitude = Trim(latitude);
+  longitude = Trim(longitude);
+  if (!TakeCoordinate(latitude, 90) || !TakeCoordinate(longitude, 180)) return false;
+  sink.Append(" lat=\"");
+  sink.Append(latitude);
+  sink.Append("\" lon=\"");
+  sink.Append(longitude);
+  sink.Append("\"");
+  return true;
+}
+
+class GpxDocument {
+ public:
+  explicit GpxDocument(Workspace& ws) : ws_(ws) {}
+
+  void Write(LineSink& sink) {
+    sink.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    sink.Line(
+        "<gpx version=\"1.1\" creator=\"Vialtrex\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+        "http://www.topografix.com/GPX/1/1/gpx.xsd\">");
+    const Table& points = ws_.Points;
+    const int rows = points.IsEmpty() ? 1 : points.RowCount();
+    for (int row = 1; row < rows; ++row) {
+      if (IsWaypointRow(points, row)) Point(sink, "  <wpt", "</wpt>", row);
+    }
+    if (!ws_.Routes.IsEmpty()) {
+      const RoutePoints routePoints(points);
+      for (int route = 1; route < ws_.Routes.RowCount(); ++route) {
+        sink.Append("  <rte>");
+        AppendElement(sink, "name", ws_.Routes.Cell(2, route), scratch_);
+        AppendElement(sink, "desc", ws_.Routes.Cell(3, route), scratch_);
+        sink.EndLine();
+        for (const int w : routePoints.Of(Trim(ws_.Routes.Cell(1, route)))) {
+          Point(sink, "    <rtept", "</rtept>", w);
+        }
+        sink.Line("  </rte>");
+      }
+    }
+    for (const Track& track : ws_.Tracks) {
+      if (track.points.empty()) continue;
+      WriteTrack(sink, track);
+    }
+    sink.Line("</gpx>");
+  }
+
+  std::size_t leftOut = 0;
+
+ private:
+  void Point(LineSink& sink, std::string_view open, std::string_view close, int row) {
+    const Table& points = ws_.Points;
+    // The position decides whether the point is written at all.
+    std::string_view latitude = Trim(points.Cell(4, row));
+    std::string_view longitude = Trim(points.Cell(5, row));
+    if (!TakeCoordinate(latitude, 90) || !TakeCoordinate(longitude, 180)) {
+      ++leftOut;
+      return;
+    }
+    sink.Append(open);
+    AppendPosition(sink, points.Cell(4, row), points.Cell(5, row));
+    sink.Append(">");
+    if (static_cast<std::size_t>(row) < ws_.PointExtras.size()) {
+      const PointExtra& extra = ws_.PointExtras[static_cast<std::size_t>(row)];
+      if (!extra.altitude.empty()) {
+        sink.Append("<ele>");
+        sink.Append(extra.altitude);
+        sink.Append("</ele>");
+      }
+      AppendTimeElement(sink, extra.time);
+    }
+    AppendElement(sink, "name", points.Cell(3, row), scratch_);
+    AppendElement(sink, "desc", points.Cell(6, row), scratch_);
+    sink.Append(close);
+    sink.EndLine();
+  }
+
+  void WriteTrack(LineSink& sink, const Track& track) {
+    sink.Append("  <trk>");
+    AppendElement(sink, "name", track.name, scratch_);
+    sink.EndLine();
+    const bool feet = track.altitudeUnit == Track::AltitudeUnit::Feet;
+    bool open = false;
+    std::string metres;
+    for (const TrackPoint& point : track.points) {
+      if (point.newSegment || !open) {
+        if (open) sink.Line("    </trkseg>");
+        sink.Line("    <trkseg>");
+        open = true;
+      }
+      sink.Append("      <trkpt");
+      if (!AppendPosition(sink, track.Latitude(point), track.Longitude(point))) {
+        // The track readers keep only points in range; never reached.
+        sink.Append(" lat=\"0\" lon=\"0\"");
+      }
+      sink.Append(">");
+      std::string_view altitude = track.Altitude(point);
+      if (!altitude.empty() && feet) {
+        metres = FeetToMetres(altitude);
+        altitude = metres;
+      }
+      if (!altitude.empty()) {
+        sink.Append("<ele>");
+        sink.Append(altitude);
+        sink.Append("</ele>");
+      }
+      AppendTimeElement(sink, point.time);
+      sink.Append("</trkpt>");
+      sink.EndLine();
+    }
+    if (open) sink.Line("    </trkseg>");
+    sink.Line("  </trk>");
+  }
+
+  Workspace& ws_;
+  std::string scratch_;
+};
+
+bool HoldsAnything(const Workspace& ws) {
+  for (const Track& track : ws.Tracks) {
+    if (!track.points.empty()) return true;
+  }
+  return !ws.Points.IsEmpty();
+}
+
+}  // namespace
+
+void WriteGpx(Workspace& ws, const PathParts& source) {
+  if (!HoldsAnything(ws)) return;
+  GpxDocument document(ws);
+  WriteDocumentOutput(ws, source, "Gpx", ".gpx", [&](LineSink& sink) { document.Write(sink); });
+  if (document.leftOut > 0) {
+    ws.Warnings.push_back({Warning::Kind::GpxOutputPoints, ws.CurrentFile, document.leftOut, {}});
+  }
+}
+
+}  // namespace vialtrex

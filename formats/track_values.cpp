@@ -1,0 +1,162 @@
+#include "formats/track_values.h"
+
+#include <algorithm>
+
+namespace vialtrex {
+
+namespace {
+
+constexpr int kMaxDigits = 15;
+constexpr int kMaxDecimals = 12;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number as an integer and the count of its decimals.
+struct Decimal {
+  bool negative = false;
+  std::uint64_t mantissa = 0;
+  int scale = 0;
+};
+
+bool ParseDecimal(std::string_view text, Decimal& value) {
+  if (!IsDecimal(text)) return false;
+  value = {};
+  std::size_t i = 0;
+  if (text[0] == '-' || text[0] == '+') value.negative = text[i++] == '-';
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    // Decimals past the last one carried are dropped: a millionth of a
+    // millimetre is below any altimeter.
+    if (point && value.scale == kMaxDecimals) continue;
+    if (value.mantissa != 0 || text[i] != '0') ++digits;
+    if (digits > kMaxDigits) return false;
+    value.mantissa = value.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (point) ++value.scale;
+  }
+  return true;
+}
+
+// `mantissa` / 10^`scale` as text without trailing zeros after the point.
+std::string DecimalString(bool negative, std::uint64_t mantissa, int scale) {
+  std::string digits = std::to_string(mantissa);
+  if (static_cast<int>(digits.size()) <= scale) {
+    digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
+  }
+  std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
+  std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(scale));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  if (negative && mantissa != 0) text.insert(0, 1, '-');
+  return text;
+}
+
+}  // namespace
+
+std::size_t TrackTextRoom(const Workspace& ws) {
+  return std::min(ws.FileLines.size() * 24, ws.FileContent.size());
+}
+
+bool IsDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digit = false;
+  while (i < text.size() && IsDigit(text[i])) ++i, digit = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, digit = true;
+  }
+  return digit && i == text.size();
+}
+
+bool TakeCoordinate(std::string_view& text, int limit) {
+  if (!IsDecimal(text)) return false;
+  if (text[0] == '+') text.remove_prefix(1);
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  int whole = 0;
+  for (; i < text.size() && text[i] != '.'; ++i) {
+    whole = whole * 10 + (text[i] - '0');
+    if (whole > limit) return false;
+  }
+  if (whole < limit) return true;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] != '0') return false;
+  }
+  return true;
+}
+
+std::string FeetToMetres(std::string_view feet) {
+  Decimal value;
+  if (!ParseDecimal(feet, value)) return {};
+  // At most 15 digits times 3048 stays below 2^63.
+  return DecimalString(value.negative, value.mantissa * 3048, value.scale + 4);
+}
+
+std::string MetresToFeet(std::string_view metres) {
+  Decimal value;
+  if (!ParseDecimal(metres, value)) return {};
+  // feet = mantissa * 10^4 / (3048 * 10^scale), by long division to seven
+  // decimals, the seventh rounding the sixth. 10^19 fits an unsigned
+  // 64-bit number, and so do ten times the divisor and the remainder.
+  const std::uint64_t numerator = value.mantissa * 10000;
+  std::uint64_t divisor = 3048;
+  for (int i = 0; i < value.scale; ++i) divisor *= 10;
+  std::uint64_t whole = numerator / divisor;
+  // No altitude is a million kilometres; the text below could not hold it.
+  if (whole >= 1000000000000) return {};
+  std::uint64_t rest = numerator % divisor;
+  std::uint64_t fraction = 0;
+  for (int i = 0; i < 7; ++i) {
+    rest *= 10;
+    fraction = fraction * 10 + rest / divisor;
+    rest %= divisor;
+  }
+  fraction = (fraction + 5) / 10;
+  if (fraction == 1000000) {
+    ++whole;
+    fraction = 0;
+  }
+  return DecimalString(value.negative, whole * 1000000 + fraction, 6);
+}
+
+void AppendDegrees(LineSink& sink, std::string_view digits) {
+  sink.Append(digits);
+  const std::size_t point = digits.find('.');
+  std::size_t decimals = 0;
+  if (point == std::string_view::npos) {
+    sink.Append(1, '.');
+  } else {
+    decimals = digits.size() - point - 1;
+  }
+  if (decimals < 6) sink.Append(6 - decimals, '0');
+}
+
+std::string_view MonthName(int month) {
+  static constexpr std::string_view kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  return month >= 1 && month <= 12 ? kMonths[month - 1] : std::string_view();
+}
+
+int MonthNumber(std::string_view name) {
+  if (name.size() != 3) return 0;
+  char upper[3];
+  for (int i = 0; i < 3; ++i) {
+    const char c = name[static_cast<std::size_t>(i)];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  for (int month = 1; month <= 12; ++month) {
+    if (MonthName(month) == std::string_view(upper, 3)) return month;
+  }
+  return 0;
+}
+
+void PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10 % 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace vialtrex

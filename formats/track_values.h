@@ -1,0 +1,49 @@
+// What the two track formats share: numbers checked and converted as
+// decimal text, so that no digit of the source is lost or invented.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/output.h"
+
+namespace vialtrex {
+
+// Room to reserve for the texts of a track file's points: some twenty bytes
+// a line, never more than the file itself, so that a real track's store
+// grows once at most and a file of empty lines reserves nothing much.
+std::size_t TrackTextRoom(const Workspace& ws);
+
+// A plain decimal number: an optional sign, digits, an optional point and
+// more digits, at least one digit in all. Nothing else, not even blanks.
+bool IsDecimal(std::string_view text);
+
+// A latitude (limit 90) or longitude (limit 180) in decimal degrees:
+// a decimal number no further from 0 than the limit. A leading "+" is
+// dropped from `text`.
+bool TakeCoordinate(std::string_view& text, int limit);
+
+// An altitude text converted exactly: feet to metres (1 ft = 0.3048 m,
+// so the metres have four decimals more than the feet), or metres to
+// feet, which rarely ends, rounded to six decimals. Trailing zeros after
+// the point are dropped. Empty when the text is no decimal number or has
+// more digits than the conversion carries (15 significant, 12 after the
+// point).
+std::string FeetToMetres(std::string_view feet);
+std::string MetresToFeet(std::string_view metres);
+
+// A coordinate's digits, given without sign, with at least six decimals:
+// zeros are added, none is ever taken away.
+void AppendDegrees(LineSink& sink, std::string_view digits);
+
+// Three-letter English month names as the track formats write them, and
+// their number (1 to 12; 0 when the text is none of them, in any case).
+std::string_view MonthName(int month);
+int MonthNumber(std::string_view name);
+
+// Two decimal digits of `value` (0 to 99) at `at`.
+void PutTwoDigits(char* at, int value);
+
+}  // namespace vialtrex

@@ -1,0 +1,15 @@
+// Windows-1252, the one encoding of the OziExplorer and CompeGPS files, as
+// the UTF-8 of XML.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vialtrex {
+
+// Appends the UTF-8 form of Windows-1252 bytes; the five bytes the code
+// page leaves undefined keep the control character of the same number.
+void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
+
+}  // namespace vialtrex

@@ -1,0 +1,287 @@
+#include "ui/status_line.h"
+
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+
+#include "conversion/messages.h"
+#include "core/paths.h"
+#include "core/track.h"
+
+namespace vialtrex::ui {
+
+namespace {
+
+// Past this many, the hint names no more of the files passed over.
+constexpr int kNamesInDetails = 20;
+
+QString Shown(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+QString NameOf(const std::string& path) { return Shown(SplitPath(path).name); }
+
+QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
+
+QString Count(std::size_t n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+QString JoinedWithY(const QStringList& items) {
+  if (items.size() < 2) return items.join(QString());
+  return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
+         items.last();
+}
+
+QString Capitalised(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+bool IsRoute(Format format) { return format == Format::OziRoute || format == Format::CompeRoute; }
+bool IsTrack(Format format) { return format == Format::OziTrack || format == Format::CompeTrack; }
+bool IsOzi(Format format) {
+  return format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
+}
+
+// The folder a path lies in, without its final separator.
+std::string FolderOf(const std::string& path) {
+  std::string folder = SplitPath(path).folder;
+  if (folder.size() > 1) folder.pop_back();
+  return folder;
+}
+
+struct Tally {
+  std::size_t converted = 0;
+  std::size_t ozi = 0;
+  std::size_t compe = 0;
+  bool anyRouteFile = false;
+  bool anyPointFile = false;  // a route or waypoint file
+  long long routes = 0;
+  long long points = 0;
+  TrackCounts tracks;
+  std::size_t written = 0;
+  QStringList subfolders;            // the names of the folders written, e.g. Ozi, Compe
+  std::vector<std::string> folders;  // the same, whole
+  std::size_t unrecognised = 0;
+  std::size_t tooShort = 0;
+  std::size_t notAFile = 0;
+  std::size_t refused = 0;
+  const FileOutcome* unreadable = nullptr;
+};
+
+Tally TallyOf(const CommandReport& report) {
+  Tally tally;
+  for (const FileOutcome& file : report.files) {
+    const OpenResult& result = file.result;
+    switch (result.status) {
+      case OpenStatus::NotAFile:
+        ++tally.notAFile;
+        break;
+      case OpenStatus::Unreadable:
+        tally.unreadable = &file;
+        break;
+      case OpenStatus::TooShort:
+        ++tally.tooShort;
+        break;
+      case OpenStatus::Unrecognised:
+        ++tally.unrecognised;
+        break;
+      case OpenStatus::Refused:
+        ++tally.refused;
+        break;
+      case OpenStatus::Converted:
+        ++tally.converted;
+        break;
+    }
+    bool ozi = false;
+    bool compe = false;
+    for (const Format format : result.recognised) {
+      (IsOzi(format) ? ozi : compe) = true;
+      if (IsRoute(format)) tally.anyRouteFile = true;
+      if (!IsTrack(format)) tally.anyPointFile = true;
+    }
+    tally.tracks += result.tracks;
+    tally.ozi += ozi ? 1 : 0;
+    tally.compe += compe ? 1 : 0;
+    tally.routes += result.routes;
+    tally.points += result.points;
+    tally.written += result.written.size();
+    for (const std::string& written : result.written) {
+      const std::string folder = FolderOf(written);
+      if (std::find(tally.folders.begin(), tally.folders.end(), folder) != tally.folders.end()) {
+        continue;
+      }
+      tally.folders.push_back(folder);
+      const QString name = NameOf(folder);
+      if (!tally.subfolders.contains(name)) tally.subfolders.append(name);
+    }
+  }
+  return tally;
+}
+
+QString WrittenText(const Tally& tally) {
+  if (tally.written == 0) return QStringLiteral("No se ha escrito ningún fichero.");
+  return QStringLiteral("%1 en %2.")
+      .arg(Count(tally.written, "fichero escrito", "ficheros escritos"),
+           JoinedWithY(tally.subfolders));
+}
+
+QString ContentsText(const Tally& tally) {
+  QStringList counts;
+  if (tally.anyRouteFile) counts.append(Count(std::size_t(tally.routes), "ruta", "rutas"));
+  if (tally.anyPointFile) counts.append(Count(std::size_t(tally.points), "punto", "puntos"));
+  if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
+    counts.append(QStringLiteral("%1 con %2")
+                      .arg(Count(tally.tracks.tracks, "track", "tracks"),
+                           Count(tally.tracks.points, "punto", "puntos")));
+  }
+  return JoinedWithY(counts);
+}
+
+QString OneFile(const FileOutcome& file, const Tally& tally) {
+  const QString name = Quoted(NameOf(file.path));
+  switch (file.result.status) {
+    case OpenStatus::NotAFile:
+      return QStringLiteral("%1 no existe o no es un fichero: no se ha convertido nada.").arg(name);
+    case OpenStatus::Unreadable:
+      return QStringLiteral("No se pudo leer %1: no se ha convertido nada.").arg(name);
+    case OpenStatus::TooShort:
+      return QString::fromUtf8(
+                 "%1 tiene menos de dos líneas: no es de OziExplorer ni de CompeGPS; "
+                 "no se ha convertido nada.")
+          .arg(name);
+    case OpenStatus::Unrecognised:
+      return QStringLiteral("%1 no es de OziExplorer ni de CompeGPS: no se ha convertido nada.")
+          .arg(name);
+    case OpenStatus::Refused:
+      return QString::fromUtf8(
+                 "%1 está en un datum que no se puede convertir: no se ha convertido nada "
+                 "(véase el aviso).")
+          .arg(name);
+    case OpenStatus::Converted:
+      break;
+  }
+  QStringList formats;
+  for (const Format format : file.result.recognised) {
+    formats.append(QString::fromUtf8(DescribeFormat(format).c_str()));
+  }
+  return QStringLiteral("%1 %2: %3. %4")
+      .arg(Capitalised(JoinedWithY(formats)), name, ContentsText(tally), WrittenText(tally));
+}
+
+QString PassedOver(const Tally& tally) {
+  QStringList kinds;
+  if (tally.unrecognised > 0) {
+    kinds.append(Count(tally.unrecognised, "no reconocido", "no reconocidos"));
+  }
+  if (tally.tooShort > 0)
+    kinds.append(Count(tally.tooShort, "demasiado corto", "demasiado cortos"));
+  if (tally.refused > 0)
+    kinds.append(Count(tally.refused, "rechazado por su datum", "rechazados por su datum"));
+  if (tally.notAFile > 0) {
+    kinds.append(Count(tally.notAFile, "que no es un fichero", "que no son ficheros"));
+  }
+  if (kinds.isEmpty()) return {};
+  return QStringLiteral(" Sin convertir: %1.").arg(JoinedWithY(kinds));
+}
+
+QString ManyFiles(const CommandReport& report, const Tally& tally) {
+  if (report.files.empty()) {
+    QStringList folders;
+    for (const std::string& folder : report.emptyFolders) folders.append(Quoted(Shown(folder)));
+    return QStringLiteral("No hay ficheros que convertir en %1.").arg(JoinedWithY(folders));
+  }
+  QString text = QStringLiteral("Convertidos %1 de %2")
+                     .arg(tally.converted)
+                     .arg(Count(report.files.size(), "fichero", "ficheros"));
+  QStringList makers;
+  if (tally.ozi > 0) makers.append(QStringLiteral("%1 de OziExplorer").arg(tally.ozi));
+  if (tally.compe > 0) makers.append(QStringLiteral("%1 de CompeGPS").arg(tally.compe));
+  if (!makers.isEmpty()) text += QStringLiteral(" (%1)").arg(JoinedWithY(makers));
+  if (tally.converted > 0) {
+    text += QStringLiteral(": %1. %2").arg(ContentsText(tally), WrittenText(tally));
+  } else {
+    text += QLatin1Char('.');
+  }
+  return text + PassedOver(tally);
+}
+
+}  // namespace
+
+QString StatusText(const CommandReport& report) {
+  if (report.nothingChosen) return QString::fromUtf8("No se ha elegido ningún fichero.");
+  const Tally tally = TallyOf(report);
+  QString text = !report.batch && report.files.size() == 1 ? OneFile(report.files.front(), tally)
+                                                           : ManyFiles(report, tally);
+  if (report.cancelled) text = QStringLiteral("Cancelado. ") + text;
+  if (tally.unreadable != nullptr && report.batch) {
+    text += QStringLiteral(" Detenido: no se pudo leer %1.")
+                .arg(Quoted(NameOf(tally.unreadable->path)));
+  }
+  if (report.failures > 0) {
+    text += QStringLiteral(" %1 al escribir (véase el aviso).")
+                .arg(Capitalised(Count(report.failures, "fallo", "fallos")));
+  }
+  return text;
+}
+
+QString StatusDetails(const CommandReport& report) {
+  const Tally tally = TallyOf(report);
+  QStringList lines;
+  if (!tally.folders.empty()) {
+    lines.append(QStringLiteral("Escritos en:"));
+    for (const std::string& folder : tally.folders)
+      lines.append(QStringLiteral("  ") + Shown(folder));
+  }
+  QStringList passed;
+  for (const FileOutcome& file : report.files) {
+    const char* why = nullptr;
+    switch (file.result.status) {
+      case OpenStatus::NotAFile:
+        why = "no existe o no es un fichero";
+        break;
+      case OpenStatus::Unreadable:
+        why = "no se pudo leer";
+        break;
+      case OpenStatus::TooShort:
+        why = "menos de dos líneas";
+        break;
+      case OpenStatus::Unrecognised:
+        why = "no reconocido";
+        break;
+      case OpenStatus::Refused:
+        why = "en un datum que no se puede convertir";
+        break;
+      case OpenStatus::Converted:
+        continue;
+    }
+    passed.append(QStringLiteral("  %1: %2").arg(NameOf(file.path), QString::fromUtf8(why)));
+  }
+  if (!passed.isEmpty()) {
+    lines.append(QStringLiteral("Sin convertir:"));
+    lines.append(passed.mid(0, kNamesInDetails));
+    if (passed.size() > kNamesInDetails) {
+      lines.append(QString::fromUtf8("  … y %1 más").arg(passed.size() - kNamesInDetails));
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+std::string OutputFolder(const CommandReport& report) {
+  for (auto file = report.files.rbegin(); file != report.files.rend(); ++file) {
+    const OpenResult& result = file->result;
+    if (result.written.empty()) continue;
+    // The files for the other program are what the user came for.
+    const char* other =
+        !result.recognised.empty() && IsOzi(result.recognised.back()) ? "Compe" : "Ozi";
+    for (const std::string& written : result.written) {
+      const std::string folder = FolderOf(written);
+      if (SplitPath(folder).name == other) return folder;
+    }
+    return FolderOf(result.written.back());
+  }
+  return {};
+}
+
+}  // namespace vialtrex::ui
