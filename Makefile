@@ -5,10 +5,12 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
+WIN_DIR ?= build-win
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = route waypoint track gpx convert
 
-.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check
+.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check \
+	test-windows windows
 
 all: build
 
@@ -24,7 +26,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	./$(BUILD_DIR)/vialtrex
 
-test: format-check test-unit test-asan test-fuzz
+test: format-check test-unit test-asan test-fuzz test-windows
 
 # Every C++ source as clang-format writes it (dry run: fails on a difference).
 format-check:
@@ -44,6 +46,15 @@ test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/hardening/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The core, the command line and their tests cross-built for 64-bit
+# Windows and run under wine, and the .exe checked against the Linux build.
+test-windows: build
+	JOBS=$(JOBS) scripts/test-windows.sh $(WIN_DIR) $(BUILD_DIR)/vialtrex-convert
+
+# dist/vialtrex-convert-<version>-win64.zip
+windows:
+	JOBS=$(JOBS) scripts/package-windows.sh $(WIN_DIR)-release
 
 # libFuzzer targets (clang): `make test` runs each briefly, `make fuzz`
 # for FUZZ_SECONDS each.
@@ -77,4 +88,4 @@ bench:
 	bench/run_bench.sh $(BENCH_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WIN_DIR) $(WIN_DIR)-release

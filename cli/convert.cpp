@@ -165,7 +165,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // Made absolute as given, without resolving "." or "..": the folder and
     // the name are then cut from it as from a chosen path.
     std::string path = files[i];
-    if (path.empty() || path[0] != kSeparator) path = fs.CurrentFolder() + path;
+    if (NeedsCurrentFolder(path)) path = fs.CurrentFolder() + path;
 
     const CommandResult result = RunOpenCommand(ws, families[i], path, all, &printer);
     if (result.listedNothing) {

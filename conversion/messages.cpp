@@ -16,8 +16,7 @@ std::string DescribeFailure(const Failure& failure) {
     case Failure::Kind::WriteOutput:
       return "No se pudo escribir " + Quoted(failure.path) + ": " + failure.reason;
     case Failure::Kind::UnsafeRouteNumber:
-      return "No se escribió " + Quoted(failure.path) +
-             ": el número de ruta contiene una barra o un carácter de control";
+      return "No se escribió " + Quoted(failure.path) + ": el número de ruta " + failure.reason;
     case Failure::Kind::SkippedTrackLines:
       return Quoted(failure.path) + ": se pasaron por alto " + failure.reason +
              (failure.reason == "1" ? " línea que no es un punto de track válido"

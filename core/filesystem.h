@@ -58,7 +58,9 @@ class FileSystem {
     (void)path;
     (void)like;
   }
-  // Every entry name of a folder except "." and "..", in no set order.
+  // Every entry name of a folder except "." and ".." and the host's hidden
+  // files (dotfiles here, the hidden or system attribute on Windows), in no
+  // set order.
   virtual IoResult ListNames(const std::string& folder, std::vector<std::string>& names) = 0;
   // With its trailing separator.
   virtual std::string ExecutableFolder() = 0;

@@ -47,7 +47,7 @@ bool ListFolder(Workspace& ws, std::string folder, std::string pattern,
   std::sort(names.begin(), names.end());
   for (std::string& name : names) {
     if (list.size() == kMaxFolderFiles) break;
-    if (name.empty() || name[0] == '.' || !MatchesPattern(name, pattern)) continue;
+    if (!MatchesPattern(name, pattern)) continue;
     if (ws.fs.Kind(folder + name) != EntryKind::RegularFile) continue;
     list.push_back(std::move(name));
   }

@@ -16,7 +16,7 @@ constexpr std::size_t kMaxFolderFiles = 500;
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // Fills `list` with the names of the regular files of `folder` that match
-// `pattern`, passing over hidden names and anything else; the names in
+// `pattern`, passing over the host's hidden files and anything else; the names in
 // ascending byte order, at most 500, so a batch is repeatable. An empty
 // folder means the program's own, an empty pattern "*.*". False, with the
 // list empty, when nothing matched.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/host.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -108,15 +109,6 @@ std::string BaseName(const PathParts& source) {
   return size < 4 ? std::string() : source.name.substr(0, size - 4);
 }
 
-// A route number is read from the file: it must not lead the name out of
-// the output folder, nor carry bytes that no file name should hold.
-bool IsSafeRouteNumber(std::string_view number) {
-  for (const char c : number) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) return false;
-  }
-  return true;
-}
-
 void WriteOutputFile(Workspace& ws, const std::string& path,
                      const std::function<void(LineSink&)>& lines) {
   IoResult result = WriteThroughTemporary(ws, path, true, [&](OutputStream& out) {
@@ -155,10 +147,12 @@ void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view 
     if (!CheckA(source)) return;
     const std::string folder = PrepareSubfolder(ws, source, subfolder);
     if (!CheckB(source)) return;
-    const std::string_view number = Trim(ws.Routes.Cell(1, row));
-    const std::string path = folder + BaseName(source) + "_R" + std::string(number) + ".rte";
-    if (!IsSafeRouteNumber(number)) {
-      ws.Report(Failure::Kind::UnsafeRouteNumber, path, "");
+    // A route number is read from the file: it must not lead the name out
+    // of the output folder, nor carry what no file name here may hold.
+    const std::string number = HostNamePiece(Trim(ws.Routes.Cell(1, row)));
+    const std::string path = folder + BaseName(source) + "_R" + number + ".rte";
+    if (std::string problem = HostNameProblem(number); !problem.empty()) {
+      ws.Report(Failure::Kind::UnsafeRouteNumber, path, std::move(problem));
       continue;
     }
     WriteOutputFile(ws, path, [&](LineSink& sink) { lines(row, sink); });

@@ -20,7 +20,7 @@ struct Failure {
     CreateFolder,       // an output or copy subfolder could not be made
     CopySource,         // the source could not be copied into its subfolder
     WriteOutput,        // an output file could not be written
-    UnsafeRouteNumber,  // a route number would have named a file elsewhere
+    UnsafeRouteNumber,  // a route number no file name here may hold
     SkippedTrackLines,  // lines of a track file that held no usable point
     NoTrackPoints,      // a track file without a single usable point
     GpxRefused,         // a GPX file that is not read at all; the reason says why

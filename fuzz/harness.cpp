@@ -1,18 +1,18 @@
 #include "fuzz/harness.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "cli/convert.h"
 #include "conversion/messages.h"
 #include "conversion/opening.h"
+#include "core/paths.h"
 #include "core/workspace.h"
 
 namespace vialtrex::fuzz {
@@ -20,6 +20,16 @@ namespace vialtrex::fuzz {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+// Paths are UTF-8 text, which the standard library takes as such only
+// through char8_t.
+stdfs::path FsPath(const std::string& utf8) {
+  return stdfs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8(const stdfs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 // Passes every call to the host but refuses, and remembers, any change
 // outside the Ozi and Compe folders of the scratch folder, so that a
@@ -81,15 +91,16 @@ class GuardedFileSystem final : public FileSystem {
   std::string CurrentFolder() override { return root_; }
 
  private:
-  // A plain name directly inside Ozi or Compe.
+  // A plain name directly inside Ozi or Compe: the host cuts it off at no
+  // separator of its own (nor, on Windows, at a stream's colon).
   bool InOutputFolder(const std::string& path) const {
-    for (const char* sub : {"Ozi/", "Compe/", "Gpx/"}) {
-      const std::string prefix = root_ + sub;
-      if (path.compare(0, prefix.size(), prefix) != 0) continue;
-      const std::string name = path.substr(prefix.size());
-      return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    const PathParts parts = SplitPath(path);
+    if (parts.folder != root_ + "Ozi" + kSeparator &&
+        parts.folder != root_ + "Compe" + kSeparator &&
+        parts.folder != root_ + "Gpx" + kSeparator) {
+      return false;
     }
-    return false;
+    return !parts.name.empty() && parts.name != "." && parts.name != "..";
   }
 
   IoResult Refuse(const char* what, const std::string& path) {
@@ -107,29 +118,33 @@ class GuardedFileSystem final : public FileSystem {
 class Scratch {
  public:
   Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vialtrex-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && base_.empty(); ++attempt) {
+      const stdfs::path folder =
+          stdfs::temp_directory_path() / ("vialtrex-fuzz-" + std::to_string(random() % 1000000000));
+      std::error_code error;
+      if (stdfs::create_directory(folder, error)) base_ = Utf8(folder) + kSeparator;
+    }
+    if (base_.empty()) {
+      std::fputs("no scratch folder could be made\n", stderr);
       std::abort();
     }
-    base_ = pattern + "/";
   }
   ~Scratch() {
     std::error_code ignored;
     stdfs::remove_all(base_, ignored);
   }
   std::string FreshCase() {
-    const std::string root = base_ + "case/";
+    const std::string root = base_ + "case" + kSeparator;
     std::error_code ignored;
-    stdfs::remove_all(root, ignored);
-    stdfs::create_directory(root);
+    stdfs::remove_all(FsPath(root), ignored);
+    stdfs::create_directory(FsPath(root));
     return root;
   }
   void Clean() {
     std::error_code ignored;
-    stdfs::remove_all(base_ + "case/", ignored);
+    stdfs::remove_all(FsPath(base_ + "case"), ignored);
   }
 
  private:
@@ -142,12 +157,12 @@ Scratch& TheScratch() {
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -160,30 +175,45 @@ bool IsTemporary(const std::string& name) { return name.rfind(".vialtrex-", 0) =
 std::string CheckTree(const std::string& root, const std::map<std::string, std::string>& inputs) {
   std::error_code error;
   for (const auto& [name, bytes] : inputs) {
-    const stdfs::file_status status = stdfs::symlink_status(root + name, error);
+    const stdfs::file_status status = stdfs::symlink_status(FsPath(root + name), error);
     if (!stdfs::is_regular_file(status)) return "la entrada " + name + " ha desaparecido";
     if (ReadFile(root + name) != bytes) return "la entrada " + name + " ha cambiado";
   }
-  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(root, error)) {
-    const std::string name = entry.path().filename().string();
+  for (const stdfs::directory_entry& entry : stdfs::directory_iterator(FsPath(root), error)) {
+    const std::string name = Utf8(entry.path().filename());
     if (inputs.count(name) != 0) continue;
     if (name != "Ozi" && name != "Compe" && name != "Gpx") return "entrada inesperada: " + name;
     if (!stdfs::is_directory(entry.symlink_status())) return name + " no es una carpeta";
     for (const stdfs::directory_entry& inner : stdfs::directory_iterator(entry.path(), error)) {
-      const std::string innerName = inner.path().filename().string();
+      const std::string innerName = Utf8(inner.path().filename());
       if (!stdfs::is_regular_file(inner.symlink_status())) {
         return "en " + name + " hay algo que no es un fichero: " + innerName;
       }
-      if (IsTemporary(innerName)) return "fichero temporal abandonado: " + name + "/" + innerName;
+      if (IsTemporary(innerName)) {
+        return "fichero temporal abandonado: " + name + kSeparator + innerName;
+      }
     }
   }
   if (error) return "no se pudo recorrer la carpeta: " + error.message();
   return {};
 }
 
+// A name longer than the host allows: a part of more than 255 bytes, or on
+// Windows a path of 260 characters or more. Such an output may fail on a
+// healthy disk; a shorter one may not.
+bool TooLongForTheHost(std::string_view path) {
+  if (kSeparator == '\\' && path.size() >= 260) return true;
+  std::size_t part = 0;
+  for (const char c : path) {
+    part = IsSeparator(c) ? 0 : part + 1;
+    if (part > 255) return true;
+  }
+  return false;
+}
+
 // On a disk that works, the only failures are route numbers refused on
-// purpose, track lines that hold no point, and names the host finds too
-// long.
+// purpose, track lines that hold no point, and names too long for the
+// host.
 bool HealthyDiskExplains(const Failure& failure) {
   if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
       failure.kind == Failure::Kind::SkippedTrackLines ||
@@ -191,8 +221,15 @@ bool HealthyDiskExplains(const Failure& failure) {
       failure.kind == Failure::Kind::GpxEmpty) {
     return true;
   }
-  return failure.kind == Failure::Kind::WriteOutput &&
-         failure.reason == std::strerror(ENAMETOOLONG);
+  return failure.kind == Failure::Kind::WriteOutput && TooLongForTheHost(failure.path);
+}
+
+// The path a report quotes between « and ».
+std::string_view QuotedPath(std::string_view line) {
+  const std::size_t start = line.find("«");
+  const std::size_t end = line.find("»", start);
+  if (start == std::string_view::npos || end == std::string_view::npos) return {};
+  return line.substr(start + 2, end - start - 2);
 }
 
 std::string RunOpen(Family family, std::string_view bytes) {
@@ -221,16 +258,18 @@ std::string RunOpen(Family family, std::string_view bytes) {
     const bool ozi =
         format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
     const std::string copy = root +
-                             (format == Format::Gpx ? "Gpx/"
-                              : ozi                 ? "Ozi/"
-                                                    : "Compe/") +
-                             name;
+                             (format == Format::Gpx ? "Gpx"
+                              : ozi                 ? "Ozi"
+                                                    : "Compe") +
+                             kSeparator + name;
     if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
       continue;
     if (ReadFile(copy) != bytes) return "la copia " + copy + " no es igual al original";
   }
   for (const std::string& written : result.written) {
-    if (!stdfs::is_regular_file(written)) return "se dio por escrito y no existe: " + written;
+    if (!stdfs::is_regular_file(FsPath(written))) {
+      return "se dio por escrito y no existe: " + written;
+    }
   }
   return CheckTree(root, {{name, std::string(bytes)}});
 }
@@ -265,10 +304,9 @@ std::string RunConvertCase(std::string_view bytes) {
     for (std::string line; std::getline(lines, line);) {
       // Only the start of a line tells a failure: the paths quoted after it
       // may hold any text a route number brought.
-      if (line.rfind("No se pudo", 0) == 0 &&
-          line.find(std::strerror(ENAMETOOLONG)) == std::string::npos) {
-        return "fallo en un disco sano: " + line;
-      }
+      if (line.rfind("No se pudo escribir", 0) == 0 && TooLongForTheHost(QuotedPath(line)))
+        continue;
+      if (line.rfind("No se pudo", 0) == 0) return "fallo en un disco sano: " + line;
     }
   }
   return CheckTree(root, inputs);

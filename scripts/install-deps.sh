@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages the build and the tests
 # need, and only those that are missing.
+#   scripts/install-deps.sh [PKG...]         the project's packages and PKG...
+#   scripts/install-deps.sh --only PKG...    PKG... alone
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,10 @@ packages=(
   libgeographiclib-dev geographiclib-tools
   libexpat1-dev libxml2-utils
 )
+if [[ ${1:-} == --only ]]; then
+  shift
+  packages=()
+fi
 packages+=("$@")
 
 missing=()
@@ -30,5 +36,13 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "Instalando: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt on the same machine holds its locks for minutes at a time:
+# wait for it rather than fail.
+apt_wait=(-o DPkg::Lock::Timeout=900)
+for attempt in 1 2 3 4 5 6; do
+  apt-get "${apt_wait[@]}" update -qq && break
+  ((attempt == 6)) && exit 1
+  echo "apt-get update falló; nuevo intento en 30 s" >&2
+  sleep 30
+done
+apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"

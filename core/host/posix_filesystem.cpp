@@ -148,7 +148,7 @@ class HostFs final : public FileSystem {
     if (dir == nullptr) return FromErrno();
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
-      if (name == "." || name == "..") continue;
+      if (name.empty() || name[0] == '.') continue;  // hidden, and "." and ".."
       names.emplace_back(name);
     }
     ::closedir(dir);

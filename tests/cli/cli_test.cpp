@@ -1,8 +1,7 @@
 // The command line, end to end on a temporary folder.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/convert.h"
@@ -35,7 +34,7 @@ TEST(Cli, ConvertsOneFileAndNamesWhatItWrote) {
   const CliRun run = Convert({path});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("waypoints de OziExplorer"), std::string::npos);
-  EXPECT_NE(run.out.find(folder.path() + "Compe/p.wpt"), std::string::npos);
+  EXPECT_NE(run.out.find(testing::Native(folder.path() + "Compe/p.wpt")), std::string::npos);
   EXPECT_EQ(folder.Read("Ozi/p.WPT"), kOziWaypoints);
   EXPECT_TRUE(folder.Exists("Compe/p.wpt"));
 }
@@ -64,23 +63,22 @@ TEST(Cli, AllConvertsTheWholeFolderEvenForAMissingName) {
   TempFolder folder;
   folder.Write("a.wpt", kOziWaypoints);
   folder.Write("b.wpt", kOziWaypoints);
-  folder.Write(".hidden.wpt", kOziWaypoints);
+  const std::string hidden = testing::WriteHidden(folder, "hidden.wpt", kOziWaypoints);
   const CliRun run = Convert({"--all", folder.path() + "none.wpt"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(folder.Exists("Compe/a.wpt"));
   EXPECT_TRUE(folder.Exists("Compe/b.wpt"));
-  EXPECT_FALSE(folder.Exists("Compe/.hidden.wpt"));
+  EXPECT_FALSE(folder.Exists("Compe/" + hidden));
   EXPECT_EQ(Convert({"--all", "--route", folder.path() + "x"}).code, 1);  // no .rte there
 }
 
 TEST(Cli, RelativeNamesAreTakenFromTheCurrentFolder) {
   TempFolder folder;
   folder.Write("r.wpt", kOziWaypoints);
-  char previous[4096];
-  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(testing::FsPath(folder.path()));
   const CliRun run = Convert({"r.wpt"});
-  ASSERT_EQ(::chdir(previous), 0);
+  std::filesystem::current_path(previous);
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(folder.Exists("Compe/r.wpt"));
 }
@@ -89,7 +87,8 @@ TEST(Cli, AnOutputThatFailsIsReportedAndExitsWithOne) {
   TempFolder folder;
   const std::string path = folder.Write("f.wpt", kOziWaypoints);
   testing::FailingFileSystem fs([](testing::Call call, const std::string& p) {
-    return call == testing::Call::CreateNew && p.find("/Compe/") != std::string::npos;
+    return call == testing::Call::CreateNew &&
+           p.find(testing::Native("/Compe/")) != std::string::npos;
   });
   const CliRun run = Convert({path}, fs);
   EXPECT_EQ(run.code, 1);

@@ -41,9 +41,9 @@ PathParts FillRoutes(Workspace& ws, const TempFolder& folder, const std::string&
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  if (!std::filesystem::exists(folder)) return names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+  if (!std::filesystem::exists(testing::FsPath(folder))) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(testing::FsPath(folder))) {
+    names.push_back(testing::Utf8(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{".rte", {"1"}, {".wpt", "_R1.rte"}}, NameCase{"Ruta.rtex", {"1"}, {}},
         NameCase{"Ruta", {"1"}, {}}, NameCase{"r.rte", {"1", ""}, {"r.wpt", "r_R.rte", "r_R1.rte"}},
         NameCase{"r.rte", {"", "1"}, {}},  // row 1 without a number: an empty table
-        NameCase{"d.rte", {"..", "x y"}, {"d.wpt", "d_R...rte", "d_Rx y.rte"}}));
+        NameCase{"d.rte", {"x y", "-1"}, {"d.wpt", "d_R-1.rte", "d_Rx y.rte"}}));
 
 TEST(Output, RouteNumbersThatLeaveTheFolderWriteNothingAndAreReported) {
   TempFolder folder;
@@ -96,7 +96,7 @@ TEST(Output, RouteNumbersThatLeaveTheFolderWriteNothingAndAreReported) {
   for (const Failure& failure : ws.Failures) {
     EXPECT_EQ(failure.kind, Failure::Kind::UnsafeRouteNumber);
   }
-  EXPECT_EQ(ws.Failures[0].path, folder.path() + "Compe/r_R../x.rte");
+  EXPECT_EQ(ws.Failures[0].path, folder.path() + "Compe" + kSeparator + "r_R../x.rte");
 }
 
 TEST(Output, ReplacesAnOlderFileNeverAppends) {
@@ -145,7 +145,7 @@ TEST_P(FailingDisk, KeepsTheOlderOutputWhole) {
   EXPECT_EQ(Names(folder.path() + "Ozi"), std::vector<std::string>{"f.wpt"});
   ASSERT_EQ(ws.Failures.size(), 1u);
   EXPECT_EQ(ws.Failures[0].kind, Failure::Kind::WriteOutput);
-  EXPECT_EQ(ws.Failures[0].path, folder.path() + "Ozi/f.wpt");
+  EXPECT_EQ(ws.Failures[0].path, testing::Native(folder.path() + "Ozi/f.wpt"));
   EXPECT_EQ(ws.Failures[0].reason, "disco lleno");
 }
 

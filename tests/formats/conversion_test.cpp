@@ -15,12 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::TempFolder;
+using testing::Utf8;
 
 std::map<std::string, std::string> FilesUnder(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), root).string()] = ReadBytes(entry.path().string());
+      files[fs::relative(entry.path(), root).generic_string()] = ReadBytes(Utf8(entry.path()));
     }
   }
   return files;
@@ -33,14 +34,15 @@ TEST_P(Conversion, WritesExactlyTheExpectedFiles) {
   TempFolder folder;
   std::vector<std::string> args;
   for (const auto& entry : fs::directory_iterator(fixture / "input")) {
-    fs::copy_file(entry.path(), folder.path() + entry.path().filename().string());
-    args.push_back(folder.path() + entry.path().filename().string());
+    const std::string name = Utf8(entry.path().filename());
+    fs::copy_file(entry.path(), testing::FsPath(folder.path() + name));
+    args.push_back(folder.path() + name);
   }
   std::ostringstream out, err;
   EXPECT_EQ(RunConvert(args, out, err), 0) << err.str();
 
-  std::map<std::string, std::string> produced = FilesUnder(folder.path());
-  for (const std::string& arg : args) produced.erase(fs::path(arg).filename().string());
+  std::map<std::string, std::string> produced = FilesUnder(testing::FsPath(folder.path()));
+  for (const std::string& arg : args) produced.erase(Utf8(testing::FsPath(arg).filename()));
   const std::map<std::string, std::string> expected = FilesUnder(fixture / "expected");
 
   std::vector<std::string> producedNames, expectedNames;

@@ -2,8 +2,8 @@
 // output must end up either whole and new or whole and as it was, with no
 // temporary file left, and each failure must reach the user.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "cli/convert.h"
@@ -79,7 +79,7 @@ struct Batch {
   explicit Batch(bool dropCompe) {
     WriteSources(folder, "viejo");
     EXPECT_EQ(ConvertFolder(folder, HostFileSystem()).code, 0);
-    if (dropCompe) std::filesystem::remove_all(folder.path() + "Compe");
+    if (dropCompe) std::filesystem::remove_all(testing::FsPath(folder.path() + "Compe"));
     old = TakeSnapshot(folder.path());
     WriteSources(folder, "nuevo");
 
@@ -112,7 +112,8 @@ struct Batch {
       }
       const std::string source = output.substr(output.find('/') + 1, 1);
       if (std::find(converted.begin(), converted.end(), source) != converted.end()) {
-        EXPECT_NE(run.err.find("«" + folder.path() + output + "»"), std::string::npos)
+        EXPECT_NE(run.err.find("«" + folder.path() + testing::Native(output) + "»"),
+                  std::string::npos)
             << output << " failed without a word:\n"
             << run.err;
       }
@@ -191,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DiskCase{"rename_fails",
                                [](const std::string& f) -> FailingFileSystem::Rule {
                                  return [f](Call call, const std::string& path) {
-                                   return call == Call::Rename && path.rfind(f + "Compe/b", 0) == 0;
+                                   return call == Call::Rename &&
+                                          path.rfind(f + testing::Native("Compe/b"), 0) == 0;
                                  };
                                },
                                "Dispositivo ocupado",
@@ -207,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  auto seen = std::make_shared<int>(0);
                                  return [f, seen](Call call, const std::string& path) {
                                    if (call == Call::Kind && path == f + "b.rte" && ++*seen == 2) {
-                                     ::unlink(path.c_str());
+                                     std::filesystem::remove(testing::FsPath(path));
                                    }
                                    return false;
                                  };
@@ -224,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const std::string& f) -> FailingFileSystem::Rule {
                                  return [f](Call call, const std::string& path) {
                                    if (call == Call::ReadFile && path == f + "b.rte")
-                                     ::unlink(path.c_str());
+                                     std::filesystem::remove(testing::FsPath(path));
                                    return false;
                                  };
                                },

@@ -28,7 +28,7 @@ void ReplayFolder(const std::string& folder, Target target) {
   if (!std::filesystem::is_directory(folder)) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    const std::string bytes = testing::ReadBytes(entry.path().string());
+    const std::string bytes = testing::ReadBytes(testing::Utf8(entry.path()));
     EXPECT_EQ(fuzz::RunOne(target, bytes), "") << entry.path();
   }
 }
@@ -51,7 +51,7 @@ TEST(FuzzReplay, FixturesKeepEveryRule) {
   if (!std::filesystem::is_directory(data)) GTEST_SKIP() << "no fixtures";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
     if (!entry.is_regular_file() || entry.path().parent_path().filename() != "input") continue;
-    const std::string bytes = testing::ReadBytes(entry.path().string());
+    const std::string bytes = testing::ReadBytes(testing::Utf8(entry.path()));
     EXPECT_EQ(fuzz::RunOne(Target::Route, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Waypoint, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Track, bytes), "") << entry.path();

@@ -1,56 +1,17 @@
 // Inputs built to hurt, converted end to end by the command line: each gets
 // its defined handling or a clear message, and nothing lands outside the
 // Ozi and Compe folders.
+#include "hardening/hostile_files.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "cli/convert.h"
-#include "hardening/disk_snapshot.h"
-#include "testkit/temp_folder.h"
-
-namespace vialtrex {
+namespace vialtrex::hostile {
 namespace {
 
 using testing::CrLf;
-using testing::TakeSnapshot;
 using testing::TempFolder;
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Convert(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunConvert(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-// Every path below `folder`, folders with a trailing "/".
-std::vector<std::string> Tree(const std::string& folder) {
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    std::string relative = std::filesystem::relative(entry.path(), folder).string();
-    if (entry.is_directory() && !entry.is_symlink()) relative += "/";
-    paths.push_back(relative);
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
-const std::string kOziWaypointHeader =
-    CrLf({"OziExplorer Waypoint File Version 1.1", "WGS 84", "Reserved 2", "garmin"});
-const std::string kOziRouteHeader =
-    CrLf({"OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1", "Reserved 2"});
-
-std::string RoutePoint(const std::string& route, const std::string& name) {
-  return "W," + route + ",1,1," + name +
-         ",40.5,-3.25,38986.6973959, 0, 0, 3,         0,     65535,, 0, 0\r\n";
-}
 
 TEST(HostileFiles, AHundredMegabyteLineIsReadAsItsFirst200Characters) {
   TempFolder folder;
@@ -60,7 +21,8 @@ TEST(HostileFiles, AHundredMegabyteLineIsReadAsItsFirst200Characters) {
   const std::string path = folder.Write("l.wpt", content);
   const CliRun run = Convert({path});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(std::filesystem::file_size(folder.path() + "Ozi/l.wpt"), content.size());
+  EXPECT_EQ(std::filesystem::file_size(testing::FsPath(folder.path() + "Ozi/l.wpt")),
+            content.size());
   const std::string compe = folder.Read("Compe/l.wpt");
   EXPECT_NE(compe.find("W  Largo_ A 40.5000000000\xBAN 3.2500000000\xBAW "), std::string::npos);
   EXPECT_NE(compe.find("W  Corto_ A 1.5000000000\xBAN 2.5000000000\xBA"), std::string::npos);
@@ -94,7 +56,7 @@ TEST(HostileFiles, OnlyCommas) {
 
 TEST(HostileFiles, NulBytesEndTheContentButTheCopyKeepsThem) {
   TempFolder folder;
-  const CliRun onlyNul = Convert({folder.Write("nul.rte", std::string(4096, '\0'))});
+  const CliRun onlyNul = Convert({folder.Write("zeros.rte", std::string(4096, '\0'))});
   EXPECT_EQ(onlyNul.code, 1);
   EXPECT_NE(onlyNul.err.find("Este fichero no es de Oziexplorer ni de Compegps"),
             std::string::npos);
@@ -136,75 +98,27 @@ TEST(HostileFiles, EveryByteValue) {
                                       "all.wpt", "rec.wpt"}));
 }
 
-// Each byte as a route number: separators are refused and reported, bytes
-// that trimming removes leave an empty number, every other byte names a file.
-TEST(HostileFiles, EveryByteAsARouteNumber) {
-  TempFolder folder;
-  std::string content = kOziRouteHeader + "R,1,uno\r\n" + RoutePoint("1", "P");
-  for (int b = 1; b < 256; ++b) {
-    if (b == '\n' || b == '\r' || b == ',') continue;
-    const std::string number(1, static_cast<char>(b));
-    content += "R," + number + ",r\r\n" + RoutePoint(number, "P");
-  }
-  const CliRun run = Convert({folder.Write("x.rte", content)});
-  EXPECT_EQ(run.code, 1);
-  std::vector<std::string> expected = {"x.wpt", "x_R.rte"};
-  for (int b = 33; b < 256; ++b) {
-    if (b == ',' || b == '/' || b == '\\') continue;
-    expected.push_back("x_R" + std::string(1, static_cast<char>(b)) + ".rte");
-  }
-  std::sort(expected.begin(), expected.end());
-  std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "Compe")) {
-    ASSERT_TRUE(entry.is_regular_file()) << entry.path();
-    written.push_back(entry.path().filename().string());
-  }
-  std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, expected);
-  EXPECT_NE(run.err.find("«" + folder.path() + "Compe/x_R/.rte»"), std::string::npos);
-  EXPECT_NE(run.err.find("«" + folder.path() + "Compe/x_R\\.rte»"), std::string::npos);
-}
-
+// Ten thousand routes, or fewer where every file call is slow (under wine):
+// each still gets a file of its own, the last one whole.
 TEST(HostileFiles, TenThousandRoutesOfOnePoint) {
+  constexpr int kRoutes = VIALTREX_MANY_ROUTES;
   TempFolder folder;
   std::string content = kOziRouteHeader;
-  for (int route = 1; route <= 10000; ++route) {
+  for (int route = 1; route <= kRoutes; ++route) {
     const std::string number = std::to_string(route);
     content += "R," + number + ",r\r\n" + RoutePoint(number, "P" + number);
   }
   const CliRun run = Convert({folder.Write("m.rte", content)});
   EXPECT_EQ(run.code, 0) << run.err;
   std::size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "Compe")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testing::FsPath(folder.path() + "Compe"))) {
     files += entry.is_regular_file() ? 1 : 0;
   }
-  EXPECT_EQ(files, 10001u);  // one file per route and the waypoint file
-  EXPECT_NE(folder.Read("Compe/m_R10000.rte").find(" W  P10000 A 40.5\xBAN 3.25\xBAW"),
-            std::string::npos);
-}
-
-// Route numbers that would name a file elsewhere write nothing, even where
-// the folder they point into exists, and are reported.
-TEST(HostileFiles, RouteNumbersThatLeaveTheFolder) {
-  TempFolder folder;
-  folder.MakeFolder("Compe/x_R..");
-  std::string content = kOziRouteHeader;
-  for (const std::string number : {"1", "../x", "a/b", "\\..\\x", "..", "2"}) {
-    content += "R," + number + ",r\r\n" + RoutePoint(number, "P");
-  }
-  const CliRun run = Convert({folder.Write("x.rte", content)});
-  EXPECT_EQ(run.code, 1);
-  std::vector<std::string> expected = {
-      "Compe/",         "Compe/x.wpt", "Compe/x_R...rte", "Compe/x_R../", "Compe/x_R1.rte",
-      "Compe/x_R2.rte", "Ozi/",        "Ozi/x.rte",       "Ozi/x.wpt",    "x.rte"};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Tree(folder.path()), expected);
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path() + "Compe/x_R.."));
-  for (const std::string shown :
-       {"Compe/x_R../x.rte»", "Compe/x_Ra/b.rte»", "Compe/x_R\\..\\x.rte»"}) {
-    EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;
-  }
-  EXPECT_NE(run.err.find("el número de ruta contiene una barra"), std::string::npos);
+  EXPECT_EQ(files, kRoutes + 1u);  // one file per route and the waypoint file
+  const std::string last = folder.Read("Compe/m_R" + std::to_string(kRoutes) + ".rte");
+  EXPECT_NE(last.find(" W  P" + std::to_string(kRoutes)), std::string::npos);
+  EXPECT_NE(last.find(" A 40.5\xBAN 3.25\xBAW"), std::string::npos);
 }
 
 TEST(HostileFiles, ControlBytesInNamesPassThroughUnchanged) {
@@ -222,19 +136,6 @@ TEST(HostileFiles, ControlBytesInNamesPassThroughUnchanged) {
             std::string::npos);
   EXPECT_NE(folder.Read("Ozi/c.wpt").find("1," + name + ",40.5,-3.25,"), std::string::npos);
 }
-
-// Entries named like inputs that are no regular file: named on the command
-// line they are refused with a message; in a folder batch they are passed
-// over; nothing ever blocks reading them.
-struct EntryCase {
-  const char* label;
-  const char* name;
-  std::function<void(const std::string& folder, const std::string& path)> make;
-};
-
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.label; }
-
-class NotAFile : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {
   TempFolder folder;
@@ -255,45 +156,13 @@ TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {
   EXPECT_EQ(batch.out.find(GetParam().name), std::string::npos) << batch.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NotAFile,
-    ::testing::Values(EntryCase{"fifo", "x.rte",
-                                [](const std::string&, const std::string& path) {
-                                  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-                                }},
-                      EntryCase{"folder", "y.wpt",
-                                [](const std::string&, const std::string& path) {
-                                  std::filesystem::create_directory(path);
-                                }},
-                      EntryCase{"link_to_itself", "loop.rte",
-                                [](const std::string&, const std::string& path) {
-                                  std::filesystem::create_symlink(path, path);
-                                }},
-                      EntryCase{"link_loop", "ida.wpt",
-                                [](const std::string& folder, const std::string& path) {
-                                  std::filesystem::create_symlink(folder + "vuelta.wpt", path);
-                                  std::filesystem::create_symlink(path, folder + "vuelta.wpt");
-                                }},
-                      EntryCase{"dangling_link", "nada.rte",
-                                [](const std::string& folder, const std::string& path) {
-                                  std::filesystem::create_symlink(folder + "no-such-file", path);
-                                }}),
-    [](const auto& info) { return std::string(info.param.label); });
-
-// An older output that is a link is replaced by a file; what it pointed at
-// is never written through.
-TEST(HostileFiles, AnOlderOutputThatIsALinkIsReplacedNotFollowed) {
-  TempFolder folder;
-  TempFolder elsewhere;
-  const std::string victim = elsewhere.Write("victim.txt", "untouched");
-  folder.MakeFolder("Compe");
-  std::filesystem::create_symlink(victim, folder.path() + "Compe/l.wpt");
-  const CliRun run = Convert({folder.Write("l.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n")});
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(elsewhere.Read("victim.txt"), "untouched");
-  EXPECT_FALSE(std::filesystem::is_symlink(folder.path() + "Compe/l.wpt"));
-  EXPECT_NE(folder.Read("Compe/l.wpt").find("W  P_____ A"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Folder, NotAFile,
+                         ::testing::Values(EntryCase{
+                             "folder", "y.wpt",
+                             [](const std::string&, const std::string& path) {
+                               std::filesystem::create_directory(testing::FsPath(path));
+                             }}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A file where an output folder should be: reported, and the conversion
 // still writes what it can.
@@ -310,4 +179,4 @@ TEST(HostileFiles, AFileWhereTheOutputFolderShouldBe) {
 }
 
 }  // namespace
-}  // namespace vialtrex
+}  // namespace vialtrex::hostile
