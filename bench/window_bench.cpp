@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
   };
   form.CbTodos->setChecked(false);
 
-  PaintWatch routes(form.Routes->viewport());
+  PaintWatch routes(form.Sgr->viewport());
   PaintWatch points(form.Sgw->viewport());
   form.show();
   if (!WaitForPaint(routes, points, clock)) return 1;
