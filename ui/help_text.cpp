@@ -91,7 +91,7 @@ constexpr const char* kLines[] = {
 };
 // The first 48 lines are the help text as it always was; the tracks and GPX
 // came later.
-static_assert(std::size(kLines) == 80);
+static_assert(std::size(kLines) == 79);
 
 }  // namespace
 
