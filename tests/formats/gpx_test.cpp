@@ -179,7 +179,7 @@ TEST(GpxOutput, AddsOneFileAndChangesNoOtherOutput) {
   EXPECT_NE(run.err.find("deja fuera 1 punto"), std::string::npos) << run.err;
   std::vector<std::string> want = Tree(plain.path());
   want.push_back("Gpx");
-  want.push_back("Gpx/p.gpx");
+  want.push_back(testing::Native("Gpx/p.gpx"));
   std::sort(want.begin(), want.end());
   EXPECT_EQ(Tree(asked.path()), want);
   EXPECT_EQ(asked.Read("Compe/p.wpt"), plain.Read("Compe/p.wpt"));

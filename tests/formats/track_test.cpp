@@ -252,7 +252,7 @@ TEST(TrackBatch, TheFolderBatchTakesBothExtensions) {
   EXPECT_TRUE(folder.Exists("Ozi/b.plt"));
   EXPECT_FALSE(folder.Exists("Ozi/c.wpt"));
   EXPECT_NE(out.str().find("b.TRK: track de CompeGPS; escritos: " + folder.path() +
-                           "Ozi/b.plt; 1 track, 1 segmento, 1 punto"),
+                           testing::Native("Ozi/b.plt") + "; 1 track, 1 segmento, 1 punto"),
             std::string::npos)
       << out.str();
   // --track for a name that ends otherwise; the extension alone is no proof.
