@@ -97,7 +97,7 @@ Tally TallyOf(const CommandReport& report) {
     bool ozi = false;
     bool compe = false;
     for (const Format format : result.recognised) {
-      (IsOzi(format) ? ozi : compe) = true;
+      if (format != Format::Gpx) (IsOzi(format) ? ozi : compe) = true;
       if (IsRoute(format)) tally.anyRouteFile = true;
       if (!IsTrack(format)) tally.anyPointFile = true;
     }

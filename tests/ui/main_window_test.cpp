@@ -675,16 +675,12 @@ class MainWindowTest : public QObject {
       }
       w.messages.clear();
       opened.clear();
-      switch (c.family) {
-        case Family::Route:
-          w.form.BtnRutaClick();
-          break;
-        case Family::Waypoint:
-          w.form.BtnFicWpClick();
-          break;
-        case Family::Track:
-          w.form.BtnTrackClick();
-          break;
+      if (c.family == Family::Route) {
+        w.form.BtnRutaClick();
+      } else if (c.family == Family::Waypoint) {
+        w.form.BtnFicWpClick();
+      } else {
+        w.form.BtnTrackClick();
       }
       QCOMPARE(w.form.LblEstado->text(), QString::fromUtf8(c.status));
       QCOMPARE(w.form.BtnCarpeta->isEnabled(), c.folder != nullptr);
