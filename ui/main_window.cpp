@@ -56,7 +56,8 @@ constexpr int kRowsMeasured = 200;
 // The version box holds the first line of an OziExplorer file; these are
 // the longest such lines of the files in use.
 const char* const kUsualVersions[] = {"OziExplorer Route File Version 1.0",
-                                      "OziExplorer Waypoint File Version 1.1"};
+                                      "OziExplorer Waypoint File Version 1.1",
+                                      "OziExplorer Track Point File Version 2.1"};
 
 // Beyond this many the failures go to the box's details, so that a batch
 // of hundreds of unwritable files still gives a box that fits the screen.

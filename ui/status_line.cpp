@@ -97,7 +97,7 @@ Tally TallyOf(const CommandReport& report) {
     bool ozi = false;
     bool compe = false;
     for (const Format format : result.recognised) {
-      (IsOzi(format) ? ozi : compe) = true;
+      if (format != Format::Gpx) (IsOzi(format) ? ozi : compe) = true;
       if (IsRoute(format)) tally.anyRouteFile = true;
       if (!IsTrack(format)) tally.anyPointFile = true;
     }
@@ -128,15 +128,19 @@ QString WrittenText(const Tally& tally) {
 }
 
 QString ContentsText(const Tally& tally) {
-  QStringList counts;
-  if (tally.anyRouteFile) counts.append(Count(std::size_t(tally.routes), "ruta", "rutas"));
-  if (tally.anyPointFile) counts.append(Count(std::size_t(tally.points), "punto", "puntos"));
-  if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
-    counts.append(QStringLiteral("%1 con %2")
-                      .arg(Count(tally.tracks.tracks, "track", "tracks"),
-                           Count(tally.tracks.points, "punto", "puntos")));
+  QStringList parts;
+  if (tally.anyPointFile) {
+    QStringList counts;
+    if (tally.anyRouteFile) counts.append(Count(std::size_t(tally.routes), "ruta", "rutas"));
+    counts.append(Count(std::size_t(tally.points), "punto", "puntos"));
+    parts.append(JoinedWithY(counts));
   }
-  return JoinedWithY(counts);
+  if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
+    parts.append(JoinedWithY({Count(tally.tracks.tracks, "track", "tracks"),
+                              Count(tally.tracks.segments, "segmento", "segmentos"),
+                              Count(tally.tracks.points, "punto", "puntos")}));
+  }
+  return parts.join(QStringLiteral("; "));
 }
 
 QString OneFile(const FileOutcome& file, const Tally& tally) {

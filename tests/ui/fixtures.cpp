@@ -76,6 +76,14 @@ const std::string kCompeWaypoints =
     "E 27-MAR-62 00:00:00 0.000000 Pirineo\r\n"
     "w Waypoint,0,-1.0,16777215,255,1,7,,0.0\r\n";
 
+const std::string kOziTrack =
+    "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+    "Reserved 3\r\n0,2,255,Pe\xF1"
+    "alara,0,0,2,8421376\r\n3\r\n"
+    "40.850556,-3.955556,1,7967.5,45078.2916667,,\r\n"
+    "40.851,-3.956,0,7972.4,,,\r\n"
+    "-33.86882,151.20929,1,-777,45078.3333333,,\r\n";
+
 std::string Utf8Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 void WriteFile(const QString& path, const std::string& bytes) {

@@ -13,6 +13,8 @@ extern const std::string kOziWaypoints;
 extern const std::string kGuadarrama;
 // Two points, with the long coordinates CompeGPS writes.
 extern const std::string kCompeWaypoints;
+// One track of two segments and three points.
+extern const std::string kOziTrack;
 
 std::string Utf8Path(const QString& path);
 void WriteFile(const QString& path, const std::string& bytes);

@@ -637,26 +637,31 @@ class MainWindowTest : public QObject {
     struct Case {
       const char* name;
       std::string bytes;
-      bool route;
+      vialtrex::Family family;
       const char* status;
       const char* folder;  // what "Abrir carpeta" opens, or none
     };
+    using vialtrex::Family;
     const Case cases[] = {
-        {"Sierra.rte", kOziRoute, true,
+        {"Sierra.rte", kOziRoute, Family::Route,
          "Ruta de OziExplorer «Sierra.rte»: 2 rutas y 3 puntos. 4 ficheros escritos en Ozi y "
          "Compe.",
          "Compe"},
-        {"p.wpt", kOziWaypoints, false,
+        {"p.wpt", kOziWaypoints, Family::Waypoint,
          "Waypoints de OziExplorer «p.wpt»: 1 punto. 1 fichero escrito en Compe.", "Compe"},
-        {"c.wpt", kCompeWaypoints, false,
+        {"c.wpt", kCompeWaypoints, Family::Waypoint,
          "Waypoints de CompeGPS «c.wpt»: 2 puntos. 1 fichero escrito en Ozi.", "Ozi"},
-        {"nada.rte", "una\r\ndos\r\ntres\r\n", true,
+        {"Paseo.plt", kOziTrack, Family::Track,
+         "Track de OziExplorer «Paseo.plt»: 1 track, 2 segmentos y 3 puntos. 1 fichero escrito "
+         "en Compe.",
+         "Compe"},
+        {"nada.rte", "una\r\ndos\r\ntres\r\n", Family::Route,
          "«nada.rte» no es de OziExplorer ni de CompeGPS: no se ha convertido nada.", nullptr},
-        {"corto.rte", "OziExplorer Route File Version 1.0\r\n", true,
+        {"corto.rte", "OziExplorer Route File Version 1.0\r\n", Family::Route,
          "«corto.rte» tiene menos de dos líneas: no es de OziExplorer ni de CompeGPS; no se ha "
          "convertido nada.",
          nullptr},
-        {"", "", true, "No se ha elegido ningún fichero.", nullptr},
+        {"", "", Family::Route, "No se ha elegido ningún fichero.", nullptr},
     };
     Window w;
     w.form.CbTodos->setChecked(false);
@@ -670,10 +675,12 @@ class MainWindowTest : public QObject {
       }
       w.messages.clear();
       opened.clear();
-      if (c.route) {
+      if (c.family == Family::Route) {
         w.form.BtnRutaClick();
-      } else {
+      } else if (c.family == Family::Waypoint) {
         w.form.BtnFicWpClick();
+      } else {
+        w.form.BtnTrackClick();
       }
       QCOMPARE(w.form.LblEstado->text(), QString::fromUtf8(c.status));
       QCOMPARE(w.form.BtnCarpeta->isEnabled(), c.folder != nullptr);

@@ -1,8 +1,9 @@
 // The window in a real X server (run under xvfb-run): converts a CompeGPS
-// waypoint file and then an OziExplorer route file as a user would, checks
-// that no text on the window is cut, that the labels are drawn maroon and
-// that the file dialog speaks Spanish, and saves what the X server shows of
-// the window as a PNG. The README's screenshot is taken with it:
+// waypoint file, an OziExplorer track and then an OziExplorer route file as
+// a user would, checks that no text on the window is cut, that the labels
+// are drawn maroon, that the file dialog speaks Spanish and leaves no list
+// behind, and saves what the X server shows of the window as a PNG. The README's screenshot is
+// taken with it:
 //
 //   xvfb-run -a -s "-screen 0 2048x1536x24" build/tests/ui/window_x11_check docs/screenshot.png
 //
@@ -209,6 +210,8 @@ int main(int argc, char* argv[]) {
   const QString route = folder + QStringLiteral("/Guadarrama.rte");
   WriteFile(points, kCompeWaypoints);
   WriteFile(route, kGuadarrama);
+  const QString track = folder + QStringLiteral("/Paseo.plt");
+  WriteFile(track, kOziTrack);
 
   TForm1 form;
   form.ShowMessage = [](QMessageBox::Icon, const QString& text, const QString&) {
@@ -224,6 +227,9 @@ int main(int argc, char* argv[]) {
 
   form.ChooseFile = [&](const QString&) { return points; };
   form.BtnFicWpClick();
+  CheckTextsFit(form);
+  form.ChooseFile = [&](const QString&) { return track; };
+  form.BtnTrackClick();
   CheckTextsFit(form);
 
   form.ChooseFile = [&](const QString&) { return route; };
