@@ -132,8 +132,9 @@ QString ContentsText(const Tally& tally) {
   if (tally.anyRouteFile) counts.append(Count(std::size_t(tally.routes), "ruta", "rutas"));
   if (tally.anyPointFile) counts.append(Count(std::size_t(tally.points), "punto", "puntos"));
   if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
-    counts.append(QStringLiteral("%1 con %2")
+    counts.append(QStringLiteral("%1 con %2 y %3")
                       .arg(Count(tally.tracks.tracks, "track", "tracks"),
+                           Count(tally.tracks.segments, "segmento", "segmentos"),
                            Count(tally.tracks.points, "punto", "puntos")));
   }
   return JoinedWithY(counts);
