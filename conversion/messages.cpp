@@ -17,13 +17,6 @@ std::string DescribeFailure(const Failure& failure) {
       return "No se pudo escribir " + Quoted(failure.path) + ": " + failure.reason;
     case Failure::Kind::UnsafeRouteNumber:
       return "No se escribió " + Quoted(failure.path) + ": el número de ruta " + failure.reason;
-    case Failure::Kind::SkippedTrackLines:
-      return Quoted(failure.path) + ": se pasaron por alto " + failure.reason +
-             (failure.reason == "1" ? " línea que no es un punto de track válido"
-                                    : " líneas que no son puntos de track válidos");
-    case Failure::Kind::NoTrackPoints:
-      return Quoted(failure.path) +
-             ": no tiene ningún punto de track válido; no se ha escrito ningún track";
     case Failure::Kind::GpxRefused:
       return Quoted(failure.path) + ": " + failure.reason + "; no se ha convertido";
     case Failure::Kind::GpxEmpty:
@@ -62,6 +55,14 @@ std::string DescribeWarning(const Warning& warning) {
     case Warning::Kind::GpxOutputPoints:
       return Quoted(warning.path) + ": el GPX escrito deja fuera " + count +
              (one ? " punto sin coordenadas en grados" : " puntos sin coordenadas en grados");
+    case Warning::Kind::SkippedTrackLines:
+      return Quoted(warning.path) + ": se " + (one ? "ha pasado" : "han pasado") + " por alto " +
+             count +
+             (one ? " línea que no es un punto de track válido"
+                  : " líneas que no son puntos de track válidos");
+    case Warning::Kind::NoTrackPoints:
+      return Quoted(warning.path) +
+             ": no tiene ningún punto de track válido; no se ha escrito ningún track";
   }
   return {};
 }

@@ -21,8 +21,6 @@ struct Failure {
     CopySource,         // the source could not be copied into its subfolder
     WriteOutput,        // an output file could not be written
     UnsafeRouteNumber,  // a route number no file name here may hold
-    SkippedTrackLines,  // lines of a track file that held no usable point
-    NoTrackPoints,      // a track file without a single usable point
     GpxRefused,         // a GPX file that is not read at all; the reason says why
     GpxEmpty,           // a GPX file without a waypoint, route or track point
   };
@@ -38,16 +36,18 @@ struct Failure {
 // reason for the command line to report an error.
 struct Warning {
   enum class Kind {
-    Utf8Replaced,      // UTF-8 characters without a Windows-1252 form became "?"
-    UnreadablePoints,  // point lines whose coordinates could not be read
-    UnsupportedDatum,  // UTM on a datum of unknown ellipsoid: not converted
-    GpxReplaced,       // GPX characters without a Windows-1252 form became "?"
-    GpxSkippedPoints,  // GPX points without a usable position: left out
-    GpxOutputPoints,   // points a GPX output left out, as they have no position
+    Utf8Replaced,       // UTF-8 characters without a Windows-1252 form became "?"
+    UnreadablePoints,   // point lines whose coordinates could not be read
+    UnsupportedDatum,   // UTM on a datum of unknown ellipsoid: not converted
+    GpxReplaced,        // GPX characters without a Windows-1252 form became "?"
+    GpxSkippedPoints,   // GPX points without a usable position: left out
+    GpxOutputPoints,    // points a GPX output left out, as they have no position
+    SkippedTrackLines,  // lines of a track file that hold no valid point: left out
+    NoTrackPoints,      // a track file without a single valid point: nothing written
   };
   Kind kind;
   std::string path;
-  std::size_t count = 0;  // characters or points
+  std::size_t count = 0;  // characters, points or lines
   std::string detail;     // the datum
 
   bool operator==(const Warning&) const = default;

@@ -8,11 +8,13 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "core/output.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
 #include "formats/track_values.h"
+#include "formats/utm.h"
 
 namespace vialtrex {
 
@@ -140,6 +142,9 @@ void ReadCompeTrack(Workspace& ws) {
 
   std::size_t skipped = 0;
   bool named = false;
+  // In a UTM file ("U  0") the points give a zone, an easting and a
+  // northing in place of "A" and the degrees.
+  std::optional<Ellipsoid> grid;
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
     const std::string_view line = Trim(ws.FileLines[i]).substr(0, kLineWidth);
@@ -149,7 +154,11 @@ void ReadCompeTrack(Workspace& ws) {
       ws.DatumText = Piece(buffer.Fix(line), 4, 197);
       continue;
     }
-    if (i == 1 || line.empty()) continue;
+    if (i == 1) {
+      if (IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
+      continue;
+    }
+    if (line.empty()) continue;
     if (line[0] == 'C') {
       std::array<std::string_view, 5> token;
       if (SplitBlanks(line, token) < 4) continue;
@@ -172,15 +181,33 @@ void ReadCompeTrack(Workspace& ws) {
       track.name = Trim(rest.substr(0, rest.find('|')));
       named = true;
     } else if (line[0] == 'T') {
-      // T, A, latitude, longitude, date, time, segment letter, altitude.
+      // T, A, latitude, longitude, date, time, segment letter, altitude;
+      // in UTM, T, zone, easting, northing, and the rest alike.
       std::array<std::string_view, 8> token;
       const std::size_t count = SplitBlanks(line, token);
       char latitudeText[kLineWidth + 1];
       char longitudeText[kLineWidth + 1];
+      std::string latitudeUtm, longitudeUtm;
       std::string_view latitude, longitude;
-      if (count < 4 || token[0] != "T" || token[1] != "A" ||
-          !TakeHemisphereCoordinate(token[2], 'N', 'S', 90, latitudeText, latitude) ||
-          !TakeHemisphereCoordinate(token[3], 'E', 'W', 180, longitudeText, longitude)) {
+      bool valid = count >= 4 && token[0] == "T";
+      if (valid && token[1] == "A") {
+        valid = TakeHemisphereCoordinate(token[2], 'N', 'S', 90, latitudeText, latitude) &&
+                TakeHemisphereCoordinate(token[3], 'E', 'W', 180, longitudeText, longitude);
+      } else if (valid && grid) {
+        const std::optional<UtmPosition> position = ParseUtm(token[1], token[2], token[3]);
+        valid = position.has_value();
+        if (valid) {
+          const Degrees degrees = UtmToDegrees(*position, *grid);
+          latitudeUtm = DegreesText(degrees.latitude);
+          longitudeUtm = DegreesText(degrees.longitude);
+          latitude = latitudeUtm;
+          longitude = longitudeUtm;
+          valid = TakeCoordinate(latitude, 90) && TakeCoordinate(longitude, 180);
+        }
+      } else {
+        valid = false;
+      }
+      if (!valid) {
         ++skipped;
         continue;
       }
@@ -192,11 +219,7 @@ void ReadCompeTrack(Workspace& ws) {
                      letter && token[6] == "N");
     }
   }
-  if (skipped > 0) {
-    ws.Report(Failure::Kind::SkippedTrackLines, ws.CurrentFile,
-              DecimalText(static_cast<long long>(skipped)));
-  }
-  if (track.points.empty()) ws.Report(Failure::Kind::NoTrackPoints, ws.CurrentFile, "");
+  ReportTrackWarnings(ws, skipped);
 }
 
 void WriteCompeTracks(Workspace& ws, const PathParts& source) {

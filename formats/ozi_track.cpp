@@ -167,11 +167,7 @@ void ReadOziTrack(Workspace& ws) {
                      IsBreak(Trim(field[2])));
     }
   }
-  if (skipped > 0) {
-    ws.Report(Failure::Kind::SkippedTrackLines, ws.CurrentFile,
-              DecimalText(static_cast<long long>(skipped)));
-  }
-  if (track.points.empty()) ws.Report(Failure::Kind::NoTrackPoints, ws.CurrentFile, "");
+  ReportTrackWarnings(ws, skipped);
 }
 
 void WriteOziTracks(Workspace& ws, const PathParts& source) {

@@ -61,6 +61,15 @@ std::size_t TrackTextRoom(const Workspace& ws) {
   return std::min(ws.FileLines.size() * 24, ws.FileContent.size());
 }
 
+void ReportTrackWarnings(Workspace& ws, std::size_t skippedLines) {
+  if (skippedLines > 0) {
+    ws.Warnings.push_back({Warning::Kind::SkippedTrackLines, ws.CurrentFile, skippedLines, {}});
+  }
+  if (CountTracks(ws.Tracks).points == 0) {
+    ws.Warnings.push_back({Warning::Kind::NoTrackPoints, ws.CurrentFile, 0, {}});
+  }
+}
+
 bool IsDecimal(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;

@@ -16,6 +16,10 @@ namespace vialtrex {
 // grows once at most and a file of empty lines reserves nothing much.
 std::size_t TrackTextRoom(const Workspace& ws);
 
+// What the user is told after a track file is read: the lines left out as
+// no valid point, and a file without a single point, which writes nothing.
+void ReportTrackWarnings(Workspace& ws, std::size_t skippedLines);
+
 // A plain decimal number: an optional sign, digits, an optional point and
 // more digits, at least one digit in all. Nothing else, not even blanks.
 bool IsDecimal(std::string_view text);

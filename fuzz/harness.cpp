@@ -212,13 +212,10 @@ bool TooLongForTheHost(std::string_view path) {
 }
 
 // On a disk that works, the only failures are route numbers refused on
-// purpose, track lines that hold no point, and names too long for the
-// host.
+// purpose, GPX files refused or empty, and names too long for the host.
 bool HealthyDiskExplains(const Failure& failure) {
   if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
-      failure.kind == Failure::Kind::SkippedTrackLines ||
-      failure.kind == Failure::Kind::NoTrackPoints || failure.kind == Failure::Kind::GpxRefused ||
-      failure.kind == Failure::Kind::GpxEmpty) {
+      failure.kind == Failure::Kind::GpxRefused || failure.kind == Failure::Kind::GpxEmpty) {
     return true;
   }
   return failure.kind == Failure::Kind::WriteOutput && TooLongForTheHost(failure.path);

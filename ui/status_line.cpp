@@ -136,9 +136,10 @@ QString ContentsText(const Tally& tally) {
     parts.append(JoinedWithY(counts));
   }
   if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
-    parts.append(JoinedWithY({Count(tally.tracks.tracks, "track", "tracks"),
-                              Count(tally.tracks.segments, "segmento", "segmentos"),
-                              Count(tally.tracks.points, "punto", "puntos")}));
+    parts.append(QStringLiteral("%1 con %2 y %3")
+                     .arg(Count(tally.tracks.tracks, "track", "tracks"),
+                          Count(tally.tracks.segments, "segmento", "segmentos"),
+                          Count(tally.tracks.points, "punto", "puntos")));
   }
   return parts.join(QStringLiteral("; "));
 }

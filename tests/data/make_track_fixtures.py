@@ -5,6 +5,7 @@ conversion must leave beside them. The expected lines are written out by
 hand; only the OziExplorer day numbers are worked out here, with Python's
 own calendar, so that they do not come from the converter."""
 import datetime
+import subprocess
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -110,3 +111,50 @@ write("compe_track", "expected/Ozi/Paseo.plt", lines(
     "42.418000,2.285200,0,-777,,,",
     "-0.100000,-0.200000,1,0,,,",
     "-10.500000,-20.250000,0,-41.010499,%s,31-Dec-99,23:59:59" % days("1999-12-31 23:59:59")))
+
+# --- A CompeGPS track in UTM ("U  0"), and one saved as UTF-8 ----------------
+# Expected degrees from GeographicLib's GeoConvert, ten decimals.
+
+
+def geoconvert(zone, easting, northing):
+    band = zone[-1].upper()
+    text = "%s%s %s %s\n" % (zone[:-1], "n" if band >= "N" else "s", easting, northing)
+    out = subprocess.run(["GeoConvert", "-p", "5"], input=text, capture_output=True, text=True,
+                         check=True).stdout.split()
+    return out[0], out[1]
+
+
+utm = [
+    "G  WGS 84",
+    "U  0",
+    "T  19H 405124 6386692 16-JUL-05 11:02:57 N 1195.0" + TAIL,
+    "T  30T 440000 4474000 16-JUL-05 11:03:07 s 650" + TAIL,
+]
+write("compe_track", "input/Utm.trk", lines(*utm))
+write("compe_track", "expected/Compe/Utm.trk", lines(*utm))
+aconca = geoconvert("19H", "405124", "6386692")
+madrid = geoconvert("30T", "440000", "4474000")
+write("compe_track", "expected/Ozi/Utm.plt", lines(
+    "OziExplorer Track Point File Version 2.1",
+    "WGS 84",
+    "Altitude is in Feet",
+    "Reserved 3",
+    "0,2,255,,0,0,2,8421376",
+    "2",
+    "%s,%s,1,3920.603675,%s,16-Jul-05,11:02:57" % (aconca + (days("2005-07-16 11:02:57"),)),
+    "%s,%s,0,2132.545932,%s,16-Jul-05,11:03:07" % (madrid + (days("2005-07-16 11:03:07"),))))
+
+# UTF-8 with its byte-order mark: the degree marks are two bytes, the name
+# has an "ñ"; read as the Windows-1252 file it stands for.
+bom = "\ufeffG  WGS 84\r\nU  1\r\nT  A 42.5ºN 1.5ºE 01-AUG-24 09:30:00 N 2100.5" + TAIL + \
+    "\r\nt 4294967295|Pica d'Estats (Ñ)|-1|-1\r\n"
+write("compe_track", "input/Bom.trk", bom.encode("utf-8"))
+write("compe_track", "expected/Compe/Bom.trk", bom.encode("utf-8"))
+write("compe_track", "expected/Ozi/Bom.plt", lines(
+    "OziExplorer Track Point File Version 2.1",
+    "WGS 84",
+    "Altitude is in Feet",
+    "Reserved 3",
+    "0,2,255,Pica d'Estats (Ñ),0,0,2,8421376",
+    "1",
+    "42.500000,1.500000,1,6891.404199,%s,01-Aug-24,09:30:00" % days("2024-08-01 09:30:00")))

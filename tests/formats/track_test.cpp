@@ -163,6 +163,15 @@ TEST(TrackReaders, RecogniseBothFormatsFromTheirContent) {
   }
 }
 
+TEST(TrackReaders, AUtmTrackOnAnUnknownDatumIsRefused) {
+  Opened o;
+  o.Open("Lejos.trk",
+         "G  Datum de Marte\r\nU  0\r\nT  30T 440000 4474000 27-MAR-62 00:00:00 N 0\r\n");
+  EXPECT_EQ(o.result.status, OpenStatus::Refused);
+  EXPECT_FALSE(o.folder.Exists("Compe"));
+  EXPECT_FALSE(o.folder.Exists("Ozi"));
+}
+
 TEST(TrackReaders, LinesThatAreNoPointsAreCountedAndReported) {
   Opened o;
   o.Open("Ida.plt", kOziHead +
@@ -174,10 +183,11 @@ TEST(TrackReaders, LinesThatAreNoPointsAreCountedAndReported) {
                         "garbage\r\n");
   ASSERT_EQ(o.result.status, OpenStatus::Converted);
   EXPECT_EQ(o.result.tracks.points, 2u);
-  ASSERT_EQ(o.ws.Failures.size(), 1u);
-  EXPECT_EQ(DescribeFailure(o.ws.Failures[0]),
-            "«" + o.folder.path() + "Ida.plt»: se pasaron por alto 3 líneas que no son puntos " +
-                "de track válidos");
+  EXPECT_TRUE(o.ws.Failures.empty());
+  ASSERT_EQ(o.ws.Warnings.size(), 1u);
+  EXPECT_EQ(DescribeWarning(o.ws.Warnings[0]),
+            "«" + o.folder.path() + "Ida.plt»: se han pasado por alto 3 líneas que no son " +
+                "puntos de track válidos");
   EXPECT_TRUE(o.folder.Exists("Compe/Ida.trk"));
   EXPECT_EQ(o.ws.Tracks[0].Altitude(o.ws.Tracks[0].points[1]), "");
 }
@@ -190,7 +200,7 @@ TEST(TrackReaders, AFileWithoutPointsWritesNothingAndSaysSo) {
     TempFolder folder;
     const std::string path = folder.Write("Nada.trk", content);
     std::ostringstream out, err;
-    EXPECT_EQ(RunConvert({path}, out, err), 1);
+    EXPECT_EQ(RunConvert({path}, out, err), 0);
     EXPECT_NE(err.str().find("no tiene ningún punto de track válido"), std::string::npos)
         << err.str();
     EXPECT_NE(out.str().find("0 tracks, 0 segmentos, 0 puntos"), std::string::npos) << out.str();
@@ -259,7 +269,7 @@ TEST(TrackBatch, TheFolderBatchTakesBothExtensions) {
   const std::string other = folder.Write("ruta.txt", kOziHead + "40.1,-3.1,1,100,,,\r\n");
   EXPECT_EQ(RunConvert({other}, out, err), 2);
   EXPECT_EQ(RunConvert({"--track", other}, out, err), 0);
-  EXPECT_EQ(RunConvert({folder.Write("x.plt", "G  WGS 84\nU  1\n")}, out, err), 1);
+  EXPECT_EQ(RunConvert({folder.Write("x.plt", "OziExplorer Route File\nWGS 84\n")}, out, err), 1);
 }
 
 }  // namespace

@@ -287,11 +287,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"Paseo.trk"});
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"Paseo.plt"});
     QVERIFY(w.messages.empty());
+    QCOMPARE(w.form.LblEstado->text(),
+             QString::fromUtf8("Track de OziExplorer «Paseo.plt»: 1 track con 2 segmentos y 3 "
+                               "puntos. 1 fichero escrito en Compe."));
 
     w.form.CbTodos->setChecked(true);
     QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), (QStringList{"Otro.plt", "Paseo.plt"}));
     QCOMPARE(w.form.EditFichero->text(), plt);  // byte order: Otro.trk, then Paseo.plt
+    QVERIFY2(w.form.LblEstado->text().contains(
+                 QStringLiteral(": 2 tracks con 3 segmentos y 4 puntos. 2 ficheros escritos")),
+             qPrintable(w.form.LblEstado->text()));
     QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
 
     // A waypoint file afterwards shows its own rows again.
@@ -652,7 +658,7 @@ class MainWindowTest : public QObject {
         {"c.wpt", kCompeWaypoints, Family::Waypoint,
          "Waypoints de CompeGPS «c.wpt»: 2 puntos. 1 fichero escrito en Ozi.", "Ozi"},
         {"Paseo.plt", kOziTrack, Family::Track,
-         "Track de OziExplorer «Paseo.plt»: 1 track, 2 segmentos y 3 puntos. 1 fichero escrito "
+         "Track de OziExplorer «Paseo.plt»: 1 track con 2 segmentos y 3 puntos. 1 fichero escrito "
          "en Compe.",
          "Compe"},
         {"nada.rte", "una\r\ndos\r\ntres\r\n", Family::Route,
