@@ -72,4 +72,18 @@ bool Contains(std::string_view haystack, std::string_view needle) {
 
 std::string DecimalText(long long number) { return std::to_string(number); }
 
+bool IsPlainDecimal(std::string_view text) {
+  bool digits = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
 }  // namespace vialtrex

@@ -48,4 +48,8 @@ bool Contains(std::string_view haystack, std::string_view needle);
 
 std::string DecimalText(long long number);
 
+// Digits with at most one point and at least one digit: no sign, no
+// exponent, no blanks.
+bool IsPlainDecimal(std::string_view text);
+
 }  // namespace vialtrex

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/text.h"
+
 namespace vialtrex {
 
 namespace {
@@ -63,17 +65,7 @@ std::string Folded(std::string_view name) {
 
 // Digits with at most one point, nothing else: no sign, no exponent.
 std::optional<double> PlainNumber(std::string_view text) {
-  bool digits = false, point = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
+  if (!IsPlainDecimal(text)) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
