@@ -1,45 +1,80 @@
 # Quick start: `make run` builds and opens the window; `make test` builds
-# and runs every test.
+# and runs every test; `make package` builds the Debian package.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 WIN_DIR ?= build-win
+RELEASE_DIR ?= build-release
+CLANG_DIR ?= build-release-clang
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = route waypoint track gpx convert
+# Warnings are errors here and in CI, and the peer tests may not skip; a
+# plain cmake build (a distribution's) has neither.
+WERROR ?= ON
+REQUIRE_PEERS ?= ON
+CHECKED = -DVIALTREX_WERROR=$(WERROR) -DVIALTREX_REQUIRE_PEERS=$(REQUIRE_PEERS)
 
-.PHONY: all deps build run test clean test-unit test-asan test-fuzz fuzz-build fuzz bench format-check \
+.PHONY: all deps test-deps build run test clean test-unit test-release test-release-gcc \
+	test-release-clang package test-package test-asan test-fuzz fuzz-build fuzz bench format-check \
 	test-windows windows
 
 all: build
 
+# What the build needs; the tests' extra tools come with test-deps.
 deps:
 	@scripts/install-deps.sh
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+test-deps:
+	@scripts/install-deps.sh --test
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
+# Configured every time (a second or two) so that a build folder made
+# before a flag changed still gets it.
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/vialtrex
 
-test: format-check test-unit test-asan test-fuzz test-windows
+test: format-check test-unit test-release test-package test-asan test-fuzz test-windows
 
 # Every C++ source as clang-format writes it (dry run: fails on a difference).
 format-check:
 	@scripts/check-format.sh
 
-test-unit: build
+test-unit: test-deps build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-$(ASAN_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALTREX_SANITIZE=ON $(CMAKE_FLAGS)
+# Release builds as a distribution makes them, with each compiler, warnings
+# as errors: build only, the suite runs above. The clang build leaves the
+# tests out and refuses to look for GoogleTest, which shows that a build
+# without tests needs none of their libraries.
+test-release: test-release-gcc test-release-clang
 
-test-asan: deps $(ASAN_DIR)/CMakeCache.txt
+test-release-gcc: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release $(CHECKED) $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+test-release-clang: test-deps
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON $(CHECKED) $(CMAKE_FLAGS)
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+
+# The Debian package, from the Release build.
+package: test-release-gcc
+	@scripts/install-deps.sh dpkg-dev file
+	cd $(RELEASE_DIR) && cpack -G DEB
+
+# The package unpacked into a scratch root: its files, lintian,
+# desktop-file-validate and appstreamcli.
+test-package: test-deps package
+	tests/package/check-package.sh $(RELEASE_DIR)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: test-deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALTREX_SANITIZE=ON $(CHECKED) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -50,7 +85,7 @@ test-asan: deps $(ASAN_DIR)/CMakeCache.txt
 # The core, the command line and their tests cross-built for 64-bit
 # Windows and run under wine, and the .exe checked against the Linux build.
 test-windows: build
-	JOBS=$(JOBS) scripts/test-windows.sh $(WIN_DIR) $(BUILD_DIR)/vialtrex-convert
+	JOBS=$(JOBS) WERROR=$(WERROR) scripts/test-windows.sh $(WIN_DIR) $(BUILD_DIR)/vialtrex-convert
 
 # dist/vialtrex-convert-<version>-win64.zip
 windows:
@@ -58,11 +93,9 @@ windows:
 
 # libFuzzer targets (clang): `make test` runs each briefly, `make fuzz`
 # for FUZZ_SECONDS each.
-$(FUZZ_DIR)/CMakeCache.txt: | deps
+fuzz-build: test-deps
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVIALTREX_BUILD_UI=OFF -DVIALTREX_SANITIZE=ON -DVIALTREX_FUZZ=ON
-
-fuzz-build: deps $(FUZZ_DIR)/CMakeCache.txt
+	  -DVIALTREX_BUILD_UI=OFF -DVIALTREX_SANITIZE=ON -DVIALTREX_FUZZ=ON -DBUILD_TESTING=OFF $(CHECKED)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 test-fuzz: fuzz-build
@@ -74,18 +107,15 @@ fuzz: fuzz-build
 	done
 
 # Speed and memory against GPSBabel and cp on a generated corpus; not part
-# of `make test`. Release build of its own; see docs/performance.md. GCC 12
-# at -O3 takes some string concatenations for overlapping copies
-# (-Wrestrict, a known false alarm), hence that one warning is no error here.
+# of `make test`. Release build of its own; see docs/performance.md.
 BENCH_DIR ?= build-bench
 
 bench:
 	@scripts/install-deps.sh gpsbabel hyperfine time libbenchmark-dev
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_BENCH=ON \
-	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict $(CMAKE_FLAGS)
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target vialtrex-bench-tools
 	$(BENCH_DIR)/vialtrex-micro-bench
 	bench/run_bench.sh $(BENCH_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WIN_DIR) $(WIN_DIR)-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(CLANG_DIR) $(WIN_DIR) $(WIN_DIR)-release

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian 12 packages the build and the tests
-# need, and only those that are missing.
-#   scripts/install-deps.sh [PKG...]         the project's packages and PKG...
+# Installs, with apt-get, the Debian 12 packages that are missing of those
+# the build needs; with --test, also those the tests need (the peer programs,
+# clang for the fuzzing and the second Release build, Xvfb for the window in
+# an X server, the package checkers).
+#   scripts/install-deps.sh [PKG...]         the build's packages and PKG...
+#   scripts/install-deps.sh --test [PKG...]  the build's, the tests' and PKG...
 #   scripts/install-deps.sh --only PKG...    PKG... alone
 set -euo pipefail
 
@@ -10,15 +13,24 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
   qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev
-  xvfb xauth
-  clang-14 libclang-rt-14-dev gpsbabel
-  libgeographiclib-dev geographiclib-tools
-  libexpat1-dev libxml2-utils
+  libgeographiclib-dev libexpat1-dev
 )
-if [[ ${1:-} == --only ]]; then
-  shift
-  packages=()
-fi
+test_packages=(
+  clang-14 libclang-rt-14-dev
+  gpsbabel geographiclib-tools libxml2-utils
+  xvfb xauth
+  dpkg-dev file lintian desktop-file-utils appstream
+)
+case ${1:-} in
+  --only)
+    shift
+    packages=()
+    ;;
+  --test)
+    shift
+    packages+=("${test_packages[@]}")
+    ;;
+esac
 packages+=("$@")
 
 missing=()

@@ -13,7 +13,7 @@ triple=x86_64-w64-mingw32
 "$here/scripts/build-expat-mingw.sh"
 cmake -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=OFF -DVIALTREX_BUILD_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=OFF -DBUILD_TESTING=OFF \
   -DVIALTREX_MINGW_STATIC_RUNTIME=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target vialtrex-convert
 

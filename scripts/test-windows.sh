@@ -34,7 +34,7 @@ step "prefijo de wine"
 
 cmake -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALTREX_BUILD_UI=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALTREX_BUILD_UI=OFF -DVIALTREX_WERROR="${WERROR:-ON}" \
   -DVIALTREX_LINUX_CONVERT="$linux_convert" >/dev/null
 cmake --build "$build" -j "$jobs" --target vialtrex-convert core_tests hardening_tests
 step "compilación cruzada"

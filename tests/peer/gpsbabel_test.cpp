@@ -303,9 +303,15 @@ void ExpectSameTrack(const Segments& got, const Segments& want, double eleTolera
 
 class GpsBabel : public ::testing::Test {
  protected:
+  // A packager's build without GPSBabel still runs every other test; CI
+  // configures with VIALTREX_REQUIRE_PEERS so that these never skip there.
   void SetUp() override {
-    ASSERT_EQ(RunProcess({"gpsbabel", "-V"}), 0)
-        << "GPSBabel is missing: run scripts/install-deps.sh";
+    if (RunProcess({"gpsbabel", "-V"}) == 0) return;
+    if (VIALTREX_REQUIRE_PEERS) {
+      FAIL() << "GPSBabel is missing and VIALTREX_REQUIRE_PEERS is on: "
+                "run scripts/install-deps.sh --test";
+    }
+    GTEST_SKIP() << "GPSBabel is not installed (gpsbabel -V failed): peer check skipped";
   }
   TempFolder folder;
 };
