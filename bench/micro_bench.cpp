@@ -37,9 +37,10 @@ class DiscardingFileSystem final : public FileSystem {
  public:
   EntryKind Kind(const std::string&) override { return EntryKind::Folder; }
   IoResult CreateFolder(const std::string&) override { return IoResult::Success(); }
-  IoResult ReadFile(const std::string&, std::string&) override {
+  IoResult ReadFile(const std::string&, std::string&, std::uint64_t) override {
     return IoResult::Failure("sin ficheros");
   }
+  std::uint64_t UsableMemory() override { return UINT64_MAX; }
   IoResult CreateNew(const std::string&, std::unique_ptr<OutputStream>& out) override {
     out = std::make_unique<DiscardingStream>();
     return IoResult::Success();
@@ -49,6 +50,8 @@ class DiscardingFileSystem final : public FileSystem {
     return IoResult::Success();
   }
   IoResult Remove(const std::string&) override { return IoResult::Success(); }
+  IoResult FlushFiles(const std::vector<std::string>&) override { return IoResult::Success(); }
+  IoResult FlushFolders(const std::vector<std::string>&) override { return IoResult::Success(); }
   IoResult ListNames(const std::string&, std::vector<std::string>& names) override {
     names.clear();
     return IoResult::Success();

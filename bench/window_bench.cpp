@@ -30,9 +30,10 @@ class NotingFileSystem final : public vialtrex::FileSystem {
 
   EntryKind Kind(const std::string& path) override { return Note(host_.Kind(path)); }
   IoResult CreateFolder(const std::string& path) override { return Note(host_.CreateFolder(path)); }
-  IoResult ReadFile(const std::string& path, std::string& content) override {
-    return Note(host_.ReadFile(path, content));
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
+    return Note(host_.ReadFile(path, content, limit));
   }
+  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
     return Note(host_.CreateNew(path, out));
   }
@@ -43,6 +44,12 @@ class NotingFileSystem final : public vialtrex::FileSystem {
     return Note(host_.RenameNoReplace(from, to));
   }
   IoResult Remove(const std::string& path) override { return Note(host_.Remove(path)); }
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    return Note(host_.FlushFiles(files));
+  }
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    return Note(host_.FlushFolders(folders));
+  }
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     host_.NarrowPermissions(path, like);
   }

@@ -167,7 +167,9 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string path = files[i];
     if (NeedsCurrentFolder(path)) path = fs.CurrentFolder() + path;
 
-    const CommandResult result = RunOpenCommand(ws, families[i], path, all, &printer);
+    // Told once the command has ended: only then are its outputs in place.
+    const CommandResult result = RunOpenCommand(ws, families[i], path, all);
+    for (const FileOutcome& file : result.files) printer.AfterFile(ws, file.path, file.result);
     if (result.listedNothing) {
       err << SplitPath(path).folder << ": no hay ficheros " << PatternOf(families[i]) << "\n";
       failed = true;

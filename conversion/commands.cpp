@@ -1,6 +1,7 @@
 #include "conversion/commands.h"
 
 #include "core/folder_list.h"
+#include "core/output.h"
 #include "core/paths.h"
 
 namespace vialtrex {
@@ -32,6 +33,25 @@ bool HandOver(Workspace& ws, Family family, const std::string& path, CommandResu
   return true;
 }
 
+void RunFiles(Workspace& ws, Family family, const std::string& fileName, bool wholeFolder,
+              CommandObserver* observer, CommandResult& result) {
+  if (!wholeFolder) {
+    HandOver(ws, family, fileName, result, observer, 0, 1);
+    return;
+  }
+
+  const std::string folder = SplitPath(fileName).folder;
+  if (!ListFolder(ws, folder, std::string(PatternOf(family)), ws.FolderFiles)) {
+    result.listedNothing = true;
+    return;
+  }
+  // The list is walked by index over a count taken once.
+  const std::size_t count = ws.FolderFiles.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!HandOver(ws, family, folder + ws.FolderFiles[i], result, observer, i, count)) break;
+  }
+}
+
 }  // namespace
 
 CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fileName,
@@ -39,20 +59,17 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
   CommandResult result;
   ws.Failures.clear();
   ws.Warnings.clear();
-  if (!wholeFolder) {
-    HandOver(ws, family, fileName, result, observer, 0, 1);
-    return result;
+  {
+    // One flush for the whole batch, when it ends: see OutputCommit.
+    OutputCommit commit(ws);
+    RunFiles(ws, family, fileName, wholeFolder, observer, result);
   }
-
-  const std::string folder = SplitPath(fileName).folder;
-  if (!ListFolder(ws, folder, std::string(PatternOf(family)), ws.FolderFiles)) {
-    result.listedNothing = true;
-    return result;
-  }
-  // The list is walked by index over a count taken once.
-  const std::size_t count = ws.FolderFiles.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!HandOver(ws, family, folder + ws.FolderFiles[i], result, observer, i, count)) break;
+  // An output whose rename failed at the commit was not written after all.
+  for (const Failure& failure : ws.Failures) {
+    if (failure.kind != Failure::Kind::WriteOutput && failure.kind != Failure::Kind::CopySource) {
+      continue;
+    }
+    for (FileOutcome& file : result.files) std::erase(file.result.written, failure.path);
   }
   return result;
 }

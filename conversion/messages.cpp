@@ -4,6 +4,27 @@ namespace vialtrex {
 
 namespace {
 std::string Quoted(const std::string& path) { return "«" + path + "»"; }
+
+// Digits in groups of three, parted by blanks, as Spanish writes them.
+std::string Grouped(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, " ");
+  return digits;
+}
+
+// In the largest binary unit that leaves at least 1, with one decimal
+// after a comma: "1,5 GiB".
+std::string Approximate(std::uint64_t bytes) {
+  static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  double value = static_cast<double>(bytes) / 1024;
+  int unit = 0;
+  while (value >= 1024 && unit < 5) {
+    value /= 1024;
+    ++unit;
+  }
+  const auto tenths = static_cast<std::uint64_t>(value * 10 + 0.5);
+  return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " " + kUnits[unit];
+}
 }  // namespace
 
 std::string DescribeFailure(const Failure& failure) {
@@ -69,6 +90,12 @@ std::string DescribeWarning(const Warning& warning) {
 
 std::string DescribeUnreadable(const std::string& path, const std::string& reason) {
   return "No se pudo leer el fichero " + Quoted(path) + ": " + reason;
+}
+
+std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit) {
+  return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
+         "), más de lo que este equipo puede tener en memoria para convertirlo (hasta " +
+         Approximate(limit) + ")";
 }
 
 std::string DescribeFormat(Format format) {

@@ -1,6 +1,7 @@
 // The Spanish wording of what the converter reports (UTF-8 text).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "conversion/opening.h"
@@ -14,6 +15,9 @@ inline constexpr const char* kNotOziNorCompe = "Este fichero no es de Oziexplore
 std::string DescribeFailure(const Failure& failure);
 std::string DescribeWarning(const Warning& warning);
 std::string DescribeUnreadable(const std::string& path, const std::string& reason);
+// Why a file of `size` bytes was not read when `limit` bytes is the most
+// that can be held: the reason given to DescribeUnreadable.
+std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
 std::string DescribeFormat(Format format);
 // "1 track, 2 segmentos, 1500 puntos".
 std::string DescribeTrackCounts(const TrackCounts& counts);

@@ -1,7 +1,9 @@
 #include "conversion/opening.h"
 
 #include <algorithm>
+#include <new>
 
+#include "conversion/messages.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "core/speed/large_pages.h"
@@ -66,9 +68,9 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
                 const PathParts& source, std::string_view bytes) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
-  if (ws.fs.Kind(target) != EntryKind::Missing) return;
+  if (OutputWillExist(ws, target)) return;
   IoResult result = WriteWhole(ws, target, bytes, /*replace=*/false, path);
-  if (!result && ws.fs.Kind(target) == EntryKind::Missing) {
+  if (!result && !OutputWillExist(ws, target)) {
     ws.Report(Failure::Kind::CopySource, target, result.reason);
   }
 }
@@ -82,6 +84,57 @@ void CountGpxTables(const Workspace& ws, OpenResult& result) {
   }
 }
 
+// The conversion holds the file, its lines (up to half its size again) and
+// the tables built from them: about three times the file, and a few
+// megabytes of its own. A file that cannot fit is refused before it is read.
+constexpr std::uint64_t kBytesHeldPerFileByte = 3;
+constexpr std::uint64_t kOwnMemory = 30u << 20;
+
+std::uint64_t LargestInput(FileSystem& fs) {
+  const std::uint64_t usable = fs.UsableMemory();
+  return usable > kOwnMemory ? (usable - kOwnMemory) / kBytesHeldPerFileByte : 0;
+}
+
+// Loads the file into the workspace. A UTF-8 file read by lines is loaded
+// in its Windows-1252 form, as the readers and writers know no other, and
+// `original` keeps the file's own bytes for its copy; XML names its own
+// encoding, which the XML parser reads. False, with the reason in
+// `result`, when the file cannot be read or held.
+bool Load(Workspace& ws, const std::string& path, bool byLines, OpenResult& result,
+          std::string& original, Utf8Decoding& utf8) {
+  // The previous file's buffer takes this one's bytes: in a batch of
+  // hundreds of files, fresh memory for each costs more than reading it.
+  ws.FileLines.clear();
+  std::string content = std::move(ws.FileContent);
+  ws.FileContent.clear();
+  content.clear();
+  const std::uint64_t limit = LargestInput(ws.fs);
+  IoResult read = ws.fs.ReadFile(path, content, limit);
+  if (read) {
+    // Within the limit, memory can still run short: the decoded text and
+    // the lines need room too.
+    const std::uint64_t size = content.size();
+    try {
+      std::string decoded;
+      if (byLines) utf8 = DecodeUtf8Input(content, decoded);
+      if (utf8.utf8) {
+        original = std::move(content);
+        content = std::move(decoded);
+      }
+      LoadContent(ws, std::move(content));
+      return true;
+    } catch (const std::bad_alloc&) {
+      read = IoResult::TooLarge(size);
+      std::vector<std::string_view>().swap(ws.FileLines);
+      std::string().swap(ws.FileContent);
+      std::string().swap(original);
+    }
+  }
+  result.status = OpenStatus::Unreadable;
+  result.reason = read.refusedSize > 0 ? DescribeTooLarge(read.refusedSize, limit) : read.reason;
+  return false;
+}
+
 }  // namespace
 
 OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
@@ -89,29 +142,10 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
   ws.CurrentFile = path;
 
-  // The previous file's buffer takes this one's bytes: in a batch of
-  // hundreds of files, fresh memory for each costs more than reading it.
-  ws.FileLines.clear();
-  std::string content = std::move(ws.FileContent);
-  ws.FileContent.clear();
-  content.clear();
-  if (IoResult read = ws.fs.ReadFile(path, content); !read) {
-    result.status = OpenStatus::Unreadable;
-    result.reason = read.reason;
-    return result;
-  }
-  // A UTF-8 file is read in its Windows-1252 form, as the readers and
-  // writers know no other; its copy keeps the file's own bytes.
-  // XML names its own encoding, which the XML parser reads.
   const bool byLines = family != Family::Gpx;
-  std::string decoded;
-  const Utf8Decoding utf8 = byLines ? DecodeUtf8Input(content, decoded) : Utf8Decoding{};
   std::string original;
-  if (utf8.utf8) {
-    original = std::move(content);
-    content = std::move(decoded);
-  }
-  LoadContent(ws, std::move(content));
+  Utf8Decoding utf8;
+  if (!Load(ws, path, byLines, result, original, utf8)) return result;
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
   if (byLines && ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
@@ -129,44 +163,49 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
   std::size_t unreadablePoints = 0;
-  for (const FormatRow& row : ConversionTable()) {
-    if (row.family != family) continue;
-    if (row.readWhole != nullptr) {
-      // Nothing is copied or written for a file refused while it was read.
-      const GpxVerdict verdict = row.readWhole(ws);
-      if (verdict == GpxVerdict::NotGpx) continue;
-      if (verdict == GpxVerdict::Refused) {
-        if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
-        continue;
-      }
-      CopySource(ws, row.subfolder, path, source, sourceBytes);
-    } else {
-      if (!row.recognise(first, second)) continue;
-      if (row.unsupportedDatum != nullptr) {
-        // Refused before anything is copied or written.
-        if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
-          ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+  {
+    // The copy and the outputs of this file reach the disk together, or
+    // with the rest of the command's files when it holds a commit open.
+    OutputCommit commit(ws);
+    for (const FormatRow& row : ConversionTable()) {
+      if (row.family != family) continue;
+      if (row.readWhole != nullptr) {
+        // Nothing is copied or written for a file refused while it was read.
+        const GpxVerdict verdict = row.readWhole(ws);
+        if (verdict == GpxVerdict::NotGpx) continue;
+        if (verdict == GpxVerdict::Refused) {
           if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
           continue;
         }
+        CopySource(ws, row.subfolder, path, source, sourceBytes);
+      } else {
+        if (!row.recognise(first, second)) continue;
+        if (row.unsupportedDatum != nullptr) {
+          // Refused before anything is copied or written.
+          if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
+            ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+            if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+            continue;
+          }
+        }
+        CopySource(ws, row.subfolder, path, source, sourceBytes);
+        ws.UnreadablePoints = 0;
+        row.read(ws);
+        // A file read twice, as both route formats, has its points counted once.
+        unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
       }
-      CopySource(ws, row.subfolder, path, source, sourceBytes);
-      ws.UnreadablePoints = 0;
-      row.read(ws);
-      // A file read twice, as both route formats, has its points counted once.
-      unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
+      if (row.family == Family::Track || row.family == Family::Gpx) {
+        result.tracks += CountTracks(ws.Tracks);
+      }
+      if (row.family == Family::Gpx) CountGpxTables(ws, result);
+      for (const Writer write : row.writers) {
+        if (write != nullptr) write(ws, source);
+      }
+      // The GPX of a GPX input is its copy.
+      if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
+      result.status = OpenStatus::Converted;
+      result.recognised.push_back(row.format);
     }
-    if (row.family == Family::Track || row.family == Family::Gpx) {
-      result.tracks += CountTracks(ws.Tracks);
-    }
-    if (row.family == Family::Gpx) CountGpxTables(ws, result);
-    for (const Writer write : row.writers) {
-      if (write != nullptr) write(ws, source);
-    }
-    // The GPX of a GPX input is its copy.
-    if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
-    result.status = OpenStatus::Converted;
-    result.recognised.push_back(row.format);
   }
   if (result.status == OpenStatus::Converted) {
     if (utf8.replaced > 0) {

@@ -2,6 +2,7 @@
 // core builds for other hosts and tests can make any single call fail.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,13 @@ constexpr char kSeparator = '/';
 struct IoResult {
   bool ok = true;
   std::string reason;
+  // The size of a file that ReadFile refused, unread, for being larger than
+  // it was allowed to read; 0 for any other outcome.
+  std::uint64_t refusedSize = 0;
 
   static IoResult Success() { return {}; }
   static IoResult Failure(std::string why) { return {false, std::move(why)}; }
+  static IoResult TooLarge(std::uint64_t size) { return {false, {}, size}; }
   explicit operator bool() const { return ok; }
 };
 
@@ -42,8 +47,12 @@ class FileSystem {
   virtual EntryKind Kind(const std::string& path) = 0;
   virtual IoResult CreateFolder(const std::string& path) = 0;
   // Reads a regular file whole; anything else (FIFO, device) is refused
-  // without blocking.
-  virtual IoResult ReadFile(const std::string& path, std::string& content) = 0;
+  // without blocking, and so is a file of more than `limit` bytes, before
+  // any of it is read (IoResult::TooLarge).
+  virtual IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) = 0;
+  // The most memory, in bytes, that the host could give this process: what
+  // decides whether a file can be held at all.
+  virtual std::uint64_t UsableMemory() = 0;
   // Creates a new file that must not exist yet.
   virtual IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) = 0;
   // Replaces `to` if it exists.
@@ -51,6 +60,14 @@ class FileSystem {
   // Fails when `to` exists, leaving it untouched.
   virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
+  // Puts the content of these closed files on the disk, so that a rename
+  // that follows cannot outlive them after a power cut. One call for all of
+  // a command's files: a host that can flush a whole file system at once
+  // (syncfs on Linux) does that once for each file system involved, rather
+  // than once for each file.
+  virtual IoResult FlushFiles(const std::vector<std::string>& files) = 0;
+  // Puts on the disk the entries of these folders, the renames into them.
+  virtual IoResult FlushFolders(const std::vector<std::string>& folders) = 0;
   // Takes from `path` every permission that `like` lacks, so a copy of a
   // private file stays private. Best effort: a host or a file system
   // without such permissions leaves the file as it is.

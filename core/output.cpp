@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/host.h"
 #include "core/text.h"
@@ -68,12 +69,15 @@ struct Temporary {
 };
 
 // A hidden name in the target's folder, so the final rename stays on one
-// file system and a folder batch never lists it.
+// file system and a folder batch never lists it. The numbers go on from
+// the last one taken: a commit may hold thousands of temporaries in one
+// folder, and each new one must not try all the names before it.
 IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& temporary) {
   const std::string folder = target.substr(0, target.rfind(kSeparator) + 1);
   IoResult created;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    temporary.path = folder + ".vialtrex-" + DecimalText(attempt) + ".tmp";
+    const unsigned number = ws.NextTemporary++;
+    temporary.path = folder + ".vialtrex-" + DecimalText(static_cast<int>(number)) + ".tmp";
     created = ws.fs.CreateNew(temporary.path, temporary.stream);
     if (created) return created;
     if (ws.fs.Kind(temporary.path) == EntryKind::Missing) return created;
@@ -81,6 +85,76 @@ IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& te
   return created;
 }
 
+// Files the temporary to be renamed by the commit. A later output of the
+// same name replaces an earlier one, as it would on the disk, so only the
+// later one need be flushed and renamed.
+void Queue(Workspace& ws, PendingOutput output) {
+  const auto [found, added] = ws.PendingByTarget.try_emplace(output.target, ws.Pending.size());
+  if (!added && !output.replace) {
+    ws.fs.Remove(output.temporary);  // a copy never replaces a file
+    return;
+  }
+  if (!added) {
+    PendingOutput& earlier = ws.Pending[found->second];
+    ws.fs.Remove(earlier.temporary);
+    earlier.temporary.clear();
+    found->second = ws.Pending.size();
+  }
+  ws.Pending.push_back(std::move(output));
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind(kSeparator) + 1); }
+
+void Commit(Workspace& ws) {
+  std::vector<PendingOutput> pending = std::move(ws.Pending);
+  ws.Pending.clear();
+  ws.PendingByTarget.clear();
+  ws.NextTemporary = 0;
+  std::vector<std::string> temporaries;
+  for (const PendingOutput& output : pending) {
+    if (!output.temporary.empty()) temporaries.push_back(output.temporary);
+  }
+  if (temporaries.empty()) return;
+
+  // Nothing takes its name before every byte is on the disk: a flush that
+  // fails leaves all the older outputs as they were.
+  const IoResult flushed = ws.fs.FlushFiles(temporaries);
+  std::vector<std::string> folders;
+  std::vector<std::string> failed;
+  for (const PendingOutput& output : pending) {
+    if (output.temporary.empty()) continue;
+    IoResult renamed = flushed;
+    if (renamed) {
+      renamed = output.replace ? ws.fs.Rename(output.temporary, output.target)
+                               : ws.fs.RenameNoReplace(output.temporary, output.target);
+    }
+    if (renamed) {
+      const std::string folder = FolderOf(output.target);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(folder);
+      }
+      continue;
+    }
+    ws.fs.Remove(output.temporary);
+    // A copy whose place another file took meanwhile: the first copy stays.
+    if (!output.replace && flushed && ws.fs.Kind(output.target) != EntryKind::Missing) continue;
+    ws.Report(output.replace ? Failure::Kind::WriteOutput : Failure::Kind::CopySource,
+              output.target, renamed.reason);
+    failed.push_back(output.target);
+  }
+  if (!folders.empty()) {
+    if (IoResult synced = ws.fs.FlushFolders(folders); !synced) {
+      for (const std::string& folder : folders) {
+        ws.Report(Failure::Kind::WriteOutput, folder, synced.reason);
+      }
+    }
+  }
+  std::erase_if(ws.WrittenFiles, [&](const std::string& path) {
+    return std::find(failed.begin(), failed.end(), path) != failed.end();
+  });
+}
+
+// The bytes go to a temporary, which is queued for the commit.
 IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
                                const std::function<IoResult(OutputStream&)>& fill,
                                const std::string& permissionsOf = {}) {
@@ -92,11 +166,11 @@ IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool repl
   IoResult result = fill(*temporary.stream);
   IoResult closed = temporary.stream->Close();
   if (result) result = closed;
-  if (result) {
-    result =
-        replace ? ws.fs.Rename(temporary.path, path) : ws.fs.RenameNoReplace(temporary.path, path);
+  if (!result) {
+    ws.fs.Remove(temporary.path);
+    return result;
   }
-  if (!result) ws.fs.Remove(temporary.path);
+  Queue(ws, {std::move(temporary.path), path, replace});
   return result;
 }
 
@@ -111,6 +185,7 @@ std::string BaseName(const PathParts& source) {
 
 void WriteOutputFile(Workspace& ws, const std::string& path,
                      const std::function<void(LineSink&)>& lines) {
+  OutputCommit commit(ws);
   IoResult result = WriteThroughTemporary(ws, path, true, [&](OutputStream& out) {
     LineSink sink(out);
     lines(sink);
@@ -125,8 +200,25 @@ void WriteOutputFile(Workspace& ws, const std::string& path,
 
 }  // namespace
 
+OutputCommit::OutputCommit(Workspace& ws) : ws_(ws) { ++ws_.OpenCommits; }
+
+OutputCommit::~OutputCommit() {
+  if (--ws_.OpenCommits > 0) return;
+  // Also when an exception ends the command: what was written whole is
+  // put in place; a destructor must not throw, so a failure here is lost.
+  try {
+    Commit(ws_);
+  } catch (...) {
+  }
+}
+
+bool OutputWillExist(Workspace& ws, const std::string& path) {
+  return ws.PendingByTarget.count(path) > 0 || ws.fs.Kind(path) != EntryKind::Missing;
+}
+
 IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
                     const std::string& permissionsOf) {
+  OutputCommit commit(ws);
   return WriteThroughTemporary(
       ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf);
 }

@@ -62,8 +62,34 @@ class LineSink {
 // returned with its trailing separator.
 std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder);
 
+// Every output is written to a temporary file beside it; the renames that
+// give the temporaries their names wait until the outermost OutputCommit
+// closes. Then, in this order: all the temporaries are put on the disk with
+// one flush (FileSystem::FlushFiles), renamed in the order they were
+// written, and the folders they went into are flushed. So a power cut at
+// any moment leaves each output either as it was or new and whole, and a
+// batch of hundreds of files, or a file of thousands of routes, costs one
+// flush rather than one per file. A command opens one around all its files;
+// each write opens its own, so a writer called alone still ends with its
+// file in place. Failures of the commit are reported like those of the
+// write, and the path leaves ws.WrittenFiles.
+class OutputCommit {
+ public:
+  explicit OutputCommit(Workspace& ws);
+  ~OutputCommit();
+  OutputCommit(const OutputCommit&) = delete;
+  OutputCommit& operator=(const OutputCommit&) = delete;
+
+ private:
+  Workspace& ws_;
+};
+
+// Whether a file of that path exists, or will once the open commit closes.
+bool OutputWillExist(Workspace& ws, const std::string& path);
+
 // Writes `bytes` to `path` through a temporary file in the same folder, so
-// an older file stays whole until the new one is complete. With `replace`
+// an older file stays whole until the new one is complete; the rename waits
+// for the commit (above), which reports its own failures. With `replace`
 // false an existing `path` is never touched. The new file is no more open
 // to others than `permissionsOf`, when that is given.
 IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,

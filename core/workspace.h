@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/filesystem.h"
@@ -62,6 +63,14 @@ struct PointExtra {
   TrackTime time = kNoTime;
 };
 
+// An output whose bytes are in a temporary file beside it, waiting for the
+// rename that gives it its name (core/output.h).
+struct PendingOutput {
+  std::string temporary;  // empty once a later output of the same name took its place
+  std::string target;
+  bool replace;  // false for the copy of a source, which replaces nothing
+};
+
 constexpr int kRouteColumns = 4;
 constexpr int kWaypointColumns = 7;
 
@@ -102,6 +111,13 @@ struct Workspace {
   // Point lines of the file being read whose coordinates the reader could
   // not make out; the opening turns a count above 0 into a warning.
   std::size_t UnreadablePoints = 0;
+
+  // Outputs written but not renamed yet, in the order they were written,
+  // while an OutputCommit is open (core/output.h).
+  std::vector<PendingOutput> Pending;
+  std::unordered_map<std::string, std::size_t> PendingByTarget;  // index into Pending
+  int OpenCommits = 0;
+  unsigned NextTemporary = 0;  // the number the next temporary's name tries first
 
   void Report(Failure::Kind kind, std::string path, std::string reason);
 };

@@ -49,9 +49,10 @@ class GuardedFileSystem final : public FileSystem {
     return host_.CreateFolder(path);
   }
 
-  IoResult ReadFile(const std::string& path, std::string& content) override {
-    return host_.ReadFile(path, content);
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
+    return host_.ReadFile(path, content, limit);
   }
+  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
 
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
     if (!InOutputFolder(path)) return Refuse("crear", path);
@@ -81,6 +82,17 @@ class GuardedFileSystem final : public FileSystem {
   IoResult Remove(const std::string& path) override {
     if (!InOutputFolder(path)) return Refuse("borrar", path);
     return host_.Remove(path);
+  }
+
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    for (const std::string& file : files) {
+      if (!InOutputFolder(file)) return Refuse("volcar al disco", file);
+    }
+    return host_.FlushFiles(files);
+  }
+
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    return host_.FlushFolders(folders);
   }
 
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {

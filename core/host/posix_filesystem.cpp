@@ -1,13 +1,21 @@
 // The POSIX implementation of the file-system layer.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/sysinfo.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <set>
+#include <utility>
 
 #include "core/filesystem.h"
 #include "core/speed/large_pages.h"
@@ -17,16 +25,52 @@ namespace {
 
 IoResult FromErrno() { return IoResult::Failure(std::strerror(errno)); }
 
+// Owns one descriptor: whatever path a call leaves by, an exception
+// included, the descriptor is closed.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and says whether the close succeeded: a write that the
+  // system could only report on close must not go unnoticed.
+  bool Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
+
 class FdOutputStream final : public OutputStream {
  public:
-  explicit FdOutputStream(int fd) : fd_(fd) {}
-  ~FdOutputStream() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  explicit FdOutputStream(UniqueFd fd) : fd_(std::move(fd)) {}
 
   IoResult Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
       if (written < 0) {
         if (errno == EINTR) continue;
         return FromErrno();
@@ -37,15 +81,29 @@ class FdOutputStream final : public OutputStream {
   }
 
   IoResult Close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return FromErrno();
+    if (!fd_.Close()) return FromErrno();
     return IoResult::Success();
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
 };
+
+#ifdef __linux__
+// The folder part of a path, "." for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.rfind(kSeparator);
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? std::string(1, kSeparator) : path.substr(0, cut);
+}
+#endif
+
+IoResult FsyncPath(const std::string& path, int flags) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+  if (!fd) return FromErrno();
+  if (::fsync(fd.get()) != 0) return FromErrno();
+  return IoResult::Success();
+}
 
 class HostFs final : public FileSystem {
  public:
@@ -62,45 +120,70 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
-  IoResult ReadFile(const std::string& path, std::string& content) override {
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
     content.clear();
     // O_NONBLOCK keeps a FIFO swapped in after the caller's check from
     // blocking the open; fstat then refuses anything but a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FromErrno();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return FromErrno();
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-      IoResult failure = FromErrno();
-      ::close(fd);
-      return failure;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return IoResult::Failure("no es un fichero normal");
-    }
-    content.reserve(static_cast<std::size_t>(info.st_size));
-    PreferLargePages(content.data(), content.capacity());
-    char buffer[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        IoResult failure = FromErrno();
-        ::close(fd);
-        content.clear();
-        return failure;
+    if (::fstat(fd.get(), &info) != 0) return FromErrno();
+    if (!S_ISREG(info.st_mode)) return IoResult::Failure("no es un fichero normal");
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limit) return IoResult::TooLarge(size);
+    // The size passed the limit, yet the memory may still be missing (other
+    // programs took it meanwhile, or the system never overcommits).
+    try {
+      content.reserve(static_cast<std::size_t>(size));
+      PreferLargePages(content.data(), content.capacity());
+      char buffer[1 << 16];
+      for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+          if (errno == EINTR) continue;
+          IoResult failure = FromErrno();
+          content.clear();
+          return failure;
+        }
+        if (got == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() + static_cast<std::size_t>(got) > limit) {
+          const std::uint64_t grown = content.size() + static_cast<std::size_t>(got);
+          std::string().swap(content);
+          return IoResult::TooLarge(grown);
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
       }
-      if (got == 0) break;
-      content.append(buffer, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+      std::string().swap(content);
+      return IoResult::TooLarge(size);
     }
-    ::close(fd);
     return IoResult::Success();
   }
 
+  std::uint64_t UsableMemory() override {
+    std::uint64_t usable = UINT64_MAX;
+#ifdef __linux__
+    // Memory and swap together: with the system's default overcommit, no
+    // single allocation beyond them succeeds.
+    struct sysinfo info {};
+    if (::sysinfo(&info) == 0) {
+      usable = (static_cast<std::uint64_t>(info.totalram) + info.totalswap) * info.mem_unit;
+    }
+#endif
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+      struct rlimit limit {};
+      if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        usable = std::min<std::uint64_t>(usable, limit.rlim_cur);
+      }
+    }
+    return usable;
+  }
+
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return FromErrno();
-    out = std::make_unique<FdOutputStream>(fd);
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) return FromErrno();
+    out = std::make_unique<FdOutputStream>(std::move(fd));
     return IoResult::Success();
   }
 
@@ -142,16 +225,48 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+#ifdef __linux__
+    // syncfs writes out every dirty page of one file system at once: one
+    // call per file system, however many files. A file lives on the file
+    // system of its folder, so the folders are enough to find them all.
+    std::set<std::string> folders;
+    for (const std::string& file : files) folders.insert(FolderOf(file));
+    std::set<dev_t> flushed;
+    for (const std::string& folder : folders) {
+      UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!fd) return FromErrno();
+      struct stat info {};
+      if (::fstat(fd.get(), &info) != 0) return FromErrno();
+      if (!flushed.insert(info.st_dev).second) continue;
+      if (::syncfs(fd.get()) != 0) return FromErrno();
+    }
+    return IoResult::Success();
+#else
+    for (const std::string& file : files) {
+      if (IoResult synced = FsyncPath(file, 0); !synced) return synced;
+    }
+    return IoResult::Success();
+#endif
+  }
+
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    std::set<std::string> distinct(folders.begin(), folders.end());
+    for (const std::string& folder : distinct) {
+      if (IoResult synced = FsyncPath(folder, O_DIRECTORY); !synced) return synced;
+    }
+    return IoResult::Success();
+  }
+
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
     names.clear();
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
     if (dir == nullptr) return FromErrno();
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
       const std::string_view name = entry->d_name;
       if (name.empty() || name[0] == '.') continue;  // hidden, and "." and ".."
       names.emplace_back(name);
     }
-    ::closedir(dir);
     return IoResult::Success();
   }
 

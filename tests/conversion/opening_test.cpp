@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/paths.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
@@ -165,6 +167,30 @@ TEST(Open, AnUnreadableFileIsReportedWithItsReason) {
   EXPECT_EQ(result.status, OpenStatus::Unreadable);
   EXPECT_EQ(result.reason, "permiso denegado");
   EXPECT_TRUE(ws.FileLines.empty());
+}
+
+// The conversion holds about three times the file and 30 MiB of its own: a
+// file that fits is read, one byte more is refused unread, as unreadable,
+// naming its size, with the tables and the disk left as they were.
+TEST(Open, AFileThatCannotBeHeldIsRefusedUnread) {
+  TempFolder folder;
+  const std::string fits = folder.Write("a.wpt", "OziExplorer Waypoint\nWGS 84\n1,C,40,-3\n");
+  const std::string over = folder.Write("b.wpt", "OziExplorer Waypoint\nWGS 84\n1,C,40,-3\n\n");
+  const std::uint64_t size = std::filesystem::file_size(fits);
+  testing::FailingFileSystem fs([](testing::Call, const std::string&) { return false; });
+  fs.SetUsableMemory((30u << 20) + 3 * size);
+  Workspace ws(fs);
+  InitTables(ws);
+
+  EXPECT_EQ(OpenWaypointFile(ws, fits).status, OpenStatus::Converted);
+  const std::string before(ws.Points.Cell(3, 1));
+  const OpenResult refused = OpenWaypointFile(ws, over);
+  EXPECT_EQ(refused.status, OpenStatus::Unreadable);
+  EXPECT_EQ(refused.reason.rfind("ocupa " + std::to_string(size + 1) + " bytes", 0), 0u)
+      << refused.reason;
+  EXPECT_TRUE(ws.FileLines.empty());
+  EXPECT_EQ(ws.Points.Cell(3, 1), before);
+  EXPECT_FALSE(folder.Exists("Ozi/b.wpt"));
 }
 
 TEST(Open, AFailedCopyIsReportedAndTheConversionGoesOn) {

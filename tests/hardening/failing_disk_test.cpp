@@ -3,6 +3,8 @@
 // temporary file left, and each failure must reach the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -22,10 +24,11 @@ using testing::TempFolder;
 
 const std::vector<std::string> kSources = {"a", "b", "c"};
 
-// Two routes; the names carry `tag` so an older output differs from a new one.
-std::string OziRoute(const std::string& tag, int points) {
+// `routes` routes (two unless told); the names carry `tag` so an older
+// output differs from a new one.
+std::string OziRoute(const std::string& tag, int points, int routes = 2) {
   std::string text = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n";
-  for (int route = 1; route <= 2; ++route) {
+  for (int route = 1; route <= routes; ++route) {
     const std::string number = std::to_string(route);
     text += "R,  " + number + ",Ruta " + tag + ",,255\r\n";
     for (int point = 1; point <= points; ++point) {
@@ -236,6 +239,34 @@ INSTANTIATE_TEST_SUITE_P(
                                {"a"},
                                OutputsOfAll({"b", "c"}),
                                "No se pudo leer el fichero «{}b.rte»: "},
+                      // Nothing takes its name unless all of it is on the disk.
+                      DiskCase{"flush_fails",
+                               [](const std::string&) -> FailingFileSystem::Rule {
+                                 return [](Call call, const std::string&) {
+                                   return call == Call::FlushFiles;
+                                 };
+                               },
+                               "Error de entrada/salida",
+                               false,
+                               1,
+                               {"a", "b", "c"},
+                               AllOutputs(),
+                               "Error de entrada/salida"},
+                      // The files are in place, but their names may not survive a
+                      // power cut: said, naming the folder.
+                      DiskCase{"folder_flush_fails",
+                               [](const std::string& f) -> FailingFileSystem::Rule {
+                                 return [f](Call call, const std::string& path) {
+                                   return call == Call::FlushFolders &&
+                                          path == f + testing::Native("Compe/");
+                                 };
+                               },
+                               "Error de entrada/salida",
+                               false,
+                               1,
+                               {"a", "b", "c"},
+                               {},
+                               "No se pudo escribir «{}Compe"},
                       DiskCase{"source_unreadable_midway",
                                [](const std::string& f) -> FailingFileSystem::Rule {
                                  return [f](Call call, const std::string& path) {
@@ -274,6 +305,133 @@ TEST(FailingDiskBatch, DiskFillsUpDuringAWrite) {
                 kSources);
   }
 }
+
+// What the batch asks of the disk, in order: the flushes of files and
+// folders, and the renames.
+struct DiskLog {
+  std::vector<std::pair<Call, std::string>> calls;
+  FailingFileSystem::Rule Recorder() {
+    return [this](Call call, const std::string& path) {
+      if (call == Call::FlushFiles || call == Call::FlushFolders || call == Call::Rename ||
+          call == Call::RenameNoReplace) {
+        calls.emplace_back(call, path);
+      }
+      return false;
+    };
+  }
+};
+
+struct Shape {
+  const char* label;
+  int files;
+  int routes;  // in each file
+};
+
+// Every file of a command reaches the disk with one flush, before the first
+// takes its name, and the folders with one more, after the last: never a
+// flush per file, for a batch of many files as for a file of many routes.
+TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
+  for (const Shape shape : {Shape{"batch", 60, 2}, Shape{"many_routes", 1, 1500}}) {
+    SCOPED_TRACE(shape.label);
+    TempFolder folder;
+    for (int file = 0; file < shape.files; ++file) {
+      folder.Write("r" + std::to_string(file) + ".rte", OziRoute("x", 1, shape.routes));
+    }
+    DiskLog log;
+    FailingFileSystem fs(log.Recorder());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunConvert({"--all", folder.path() + "r0.rte"}, out, err, fs), 0) << err.str();
+    EXPECT_EQ(fs.FileFlushes(), 1);
+    EXPECT_EQ(fs.FolderFlushes(), 1);
+
+    // Per file: its copy, Ozi/r.wpt, Compe/r.wpt and one Compe file per route.
+    const std::size_t outputs = static_cast<std::size_t>(shape.files) * (3 + shape.routes);
+    ASSERT_EQ(log.calls.size(), 2 * outputs + 2);
+    for (std::size_t i = 0; i < outputs; ++i) {
+      EXPECT_EQ(log.calls[i].first, Call::FlushFiles) << i;
+      const Call rename = log.calls[outputs + i].first;
+      EXPECT_TRUE(rename == Call::Rename || rename == Call::RenameNoReplace) << outputs + i;
+    }
+    std::vector<std::string> folders = {log.calls[2 * outputs].second,
+                                        log.calls[2 * outputs + 1].second};
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{folder.path() + testing::Native("Compe/"),
+                                        folder.path() + testing::Native("Ozi/")}));
+  }
+}
+
+// A process stopped dead is a death test: forked where the host can fork.
+#if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+constexpr int kPowerCut = 3;
+
+// The power fails before the `cut`-th rename of the batch's commit: the
+// process stops dead there. Every output is then as it was or new and
+// whole, the ones not yet renamed are as they were, and the temporaries,
+// flushed before the first rename, each hold one new output whole.
+TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
+  for (const int cut : {1, 6}) {
+    SCOPED_TRACE("power cut before rename " + std::to_string(cut));
+    Batch batch(false);
+    EXPECT_EXIT(
+        {
+          bool flushed = false;
+          int renames = 0;
+          FailingFileSystem fs([&](Call call, const std::string&) {
+            if (call == Call::FlushFiles) flushed = true;
+            if (call == Call::Rename || call == Call::RenameNoReplace) {
+              if (!flushed) std::_Exit(kPowerCut + 1);  // a rename before the flush
+              if (++renames == cut) std::_Exit(kPowerCut);
+            }
+            return false;
+          });
+          ConvertFolder(batch.folder, fs);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(kPowerCut), "");
+
+    const Snapshot now = TakeSnapshot(batch.folder.path());
+    int renewed = 0;
+    for (const std::string& output : AllOutputs()) {
+      ASSERT_EQ(now.count(output), 1u) << output;
+      const bool isNew = now.at(output) == batch.fresh.at(output);
+      EXPECT_TRUE(isNew || now.at(output) == batch.old.at(output)) << output << " is torn";
+      renewed += isNew ? 1 : 0;
+    }
+    EXPECT_EQ(renewed, cut - 1);
+    const std::vector<std::string> temporaries = testing::Leftovers(batch.folder.path());
+    EXPECT_EQ(temporaries.size(), AllOutputs().size() - static_cast<std::size_t>(cut - 1));
+    for (const std::string& temporary : temporaries) {
+      const std::string bytes = testing::ReadBytes(temporary);
+      EXPECT_TRUE(std::any_of(batch.fresh.begin(), batch.fresh.end(),
+                              [&](const auto& output) { return output.second == bytes; }))
+          << temporary << " holds no new output whole";
+    }
+  }
+}
+
+#endif
+
+#ifdef __linux__
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// Every way a batch can fail closes what it opened.
+TEST(FailingDiskBatch, NoFailureLeavesADescriptorOpen) {
+  for (const Call failing : {Call::ReadFile, Call::Write, Call::Close, Call::Rename,
+                             Call::FlushFiles, Call::FlushFolders}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    Batch batch(false);
+    FailingFileSystem fs([&](Call call, const std::string&) { return call == failing; });
+    const std::size_t before = OpenDescriptors();
+    EXPECT_EQ(ConvertFolder(batch.folder, fs).code, 1);
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+}
+
+#endif
 
 }  // namespace
 }  // namespace vialtrex

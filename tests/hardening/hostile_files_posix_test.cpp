@@ -2,7 +2,9 @@
 // and only "/" separates folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "hardening/hostile_files.h"
@@ -39,6 +41,22 @@ TEST(HostileFiles, EveryByteAsARouteNumber) {
   EXPECT_EQ(written, expected);
   EXPECT_NE(run.err.find("«" + folder.path() + "Compe/x_R/.rte»"), std::string::npos);
   EXPECT_NE(run.err.find("«" + folder.path() + "Compe/x_R\\.rte»"), std::string::npos);
+}
+
+// A terabyte of nothing (a sparse file, as `truncate -s 1T` makes): more
+// than the host could hold, refused before a byte of it is read, as an
+// unreadable file is, with its name and size; nothing is written.
+TEST(HostileFiles, AFileLargerThanMemoryIsRefusedWithItsSize) {
+  TempFolder folder;
+  const std::string big = folder.Write("big.wpt", "");
+  ASSERT_EQ(::truncate(big.c_str(), std::int64_t{1} << 40), 0);
+  const CliRun run = Convert({big});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("No se pudo leer el fichero «" + big +
+                         "»: ocupa 1 099 511 627 776 bytes (1,0 TiB), más de lo que"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Tree(folder.path()), std::vector<std::string>{"big.wpt"});
 }
 
 // Route numbers that would name a file elsewhere write nothing, even where

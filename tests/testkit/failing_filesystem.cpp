@@ -50,9 +50,14 @@ IoResult FailingFileSystem::CreateFolder(const std::string& path) {
   return host_.CreateFolder(path);
 }
 
-IoResult FailingFileSystem::ReadFile(const std::string& path, std::string& content) {
+IoResult FailingFileSystem::ReadFile(const std::string& path, std::string& content,
+                                     std::uint64_t limit) {
   if (Fails(Call::ReadFile, path)) return IoResult::Failure(reason_);
-  return host_.ReadFile(path, content);
+  return host_.ReadFile(path, content, limit);
+}
+
+std::uint64_t FailingFileSystem::UsableMemory() {
+  return memory_ != 0 ? memory_ : host_.UsableMemory();
 }
 
 IoResult FailingFileSystem::CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) {
@@ -82,6 +87,22 @@ IoResult FailingFileSystem::RenameNoReplace(const std::string& from, const std::
 IoResult FailingFileSystem::Remove(const std::string& path) {
   if (Fails(Call::Remove, path)) return IoResult::Failure(reason_);
   return host_.Remove(path);
+}
+
+IoResult FailingFileSystem::FlushFiles(const std::vector<std::string>& files) {
+  ++fileFlushes_;
+  for (const std::string& file : files) {
+    if (Fails(Call::FlushFiles, file)) return IoResult::Failure(reason_);
+  }
+  return host_.FlushFiles(files);
+}
+
+IoResult FailingFileSystem::FlushFolders(const std::vector<std::string>& folders) {
+  ++folderFlushes_;
+  for (const std::string& folder : folders) {
+    if (Fails(Call::FlushFolders, folder)) return IoResult::Failure(reason_);
+  }
+  return host_.FlushFolders(folders);
 }
 
 IoResult FailingFileSystem::ListNames(const std::string& folder, std::vector<std::string>& names) {

@@ -19,7 +19,9 @@ enum class Call {
   Rename,
   RenameNoReplace,
   Remove,
-  ListNames
+  ListNames,
+  FlushFiles,    // asked once for each file of the flush
+  FlushFolders,  // asked once for each folder of the flush
 };
 
 class FailingFileSystem final : public FileSystem {
@@ -31,11 +33,19 @@ class FailingFileSystem final : public FileSystem {
 
   EntryKind Kind(const std::string& path) override;
   IoResult CreateFolder(const std::string& path) override;
-  IoResult ReadFile(const std::string& path, std::string& content) override;
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override;
+  std::uint64_t UsableMemory() override;
+  // As if the host had only this much memory to give (0: the host's own).
+  void SetUsableMemory(std::uint64_t bytes) { memory_ = bytes; }
+  // How many times FlushFiles and FlushFolders were called.
+  int FileFlushes() const { return fileFlushes_; }
+  int FolderFlushes() const { return folderFlushes_; }
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override;
   IoResult Rename(const std::string& from, const std::string& to) override;
   IoResult RenameNoReplace(const std::string& from, const std::string& to) override;
   IoResult Remove(const std::string& path) override;
+  IoResult FlushFiles(const std::vector<std::string>& files) override;
+  IoResult FlushFolders(const std::vector<std::string>& folders) override;
   void NarrowPermissions(const std::string& path, const std::string& like) override;
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override;
   std::string ExecutableFolder() override;
@@ -46,6 +56,9 @@ class FailingFileSystem final : public FileSystem {
   Rule rule_;
   std::string reason_;
   FileSystem& host_;
+  std::uint64_t memory_ = 0;
+  int fileFlushes_ = 0;
+  int folderFlushes_ = 0;
 };
 
 }  // namespace vialtrex::testing

@@ -441,6 +441,28 @@ class MainWindowTest : public QObject {
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{QStringLiteral("Raro.wpt")});
   }
 
+  // Shown like any file that cannot be read: the box names it and its size.
+  void aFileTooLargeForMemoryEndsTheCommandWithAnErrorBox() {
+    QTemporaryDir dir;
+    const QString points = dir.filePath(QStringLiteral("p.wpt"));
+    WriteFile(points, kOziWaypoints);
+    vialtrex::testing::FailingFileSystem fs(
+        [](vialtrex::testing::Call, const std::string&) { return false; });
+    fs.SetUsableMemory(30u << 20);  // room for the converter, none for a file
+    Window w(fs);
+    w.form.CbTodos->setChecked(false);
+    w.chosen = points;
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+
+    QCOMPARE(w.messages.size(), std::size_t(1));
+    QCOMPARE(w.messages[0].icon, QMessageBox::Critical);
+    const QString expected = QStringLiteral("No se pudo leer el fichero «%1»: ocupa %2 bytes")
+                                 .arg(points)
+                                 .arg(kOziWaypoints.size());
+    QVERIFY2(w.messages[0].text.startsWith(expected), qPrintable(w.messages[0].text));
+    QVERIFY(!QDir(dir.filePath(QStringLiteral("Ozi"))).exists());
+  }
+
   void droppedFilesAndFoldersAreConverted() {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("todo"));
