@@ -113,6 +113,15 @@ if [[ -x $build/vialtrex-window-bench ]]; then
   window=$(sed -n 's/.*dibujo de las tablas \([0-9.]*\) ms.*/\1/p' "$results/window.txt" | sort -n | sed -n 2p)
 fi
 
+# Durable outputs: the same conversions with the flushes and without, each
+# run from a clean disk; the flushes are a fixed cost per command, not per
+# file.
+echo
+echo "== coste de dejar las salidas en el disco (syncfs de los temporales y de las carpetas)"
+"$build/vialtrex-durability-bench" "$min_runs" wpt200k=wpt200k/puntos.wpt \
+  rte10000x1=rte10000x1/rutas.rte compe100k=compe100k/ruta.rte lote=--all,lote/lote_001.wpt |
+  tee "$results/durability.txt"
+
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }

@@ -1,0 +1,143 @@
+// What it costs to leave every output on the disk when a command ends: the
+// same conversions run in turn with the host's flushes (FlushFiles, which
+// is syncfs on Linux, and FlushFolders) and with both skipped, from a clean
+// disk each time (sync before each run, untimed), so that a run pays for
+// its own data only. Prints the medians, the difference and the time spent
+// in the flushes themselves.
+//
+//   vialtrex-durability-bench RUNS CASE...
+//   CASE: name=argument[,argument...]   e.g. lote=--all,lote/lote_001.wpt
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/convert.h"
+#include "core/filesystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vialtrex::EntryKind;
+using vialtrex::IoResult;
+using vialtrex::OutputStream;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The host, with its flushes either timed or skipped.
+class FlushingFileSystem final : public vialtrex::FileSystem {
+ public:
+  bool durable = true;
+  Clock::duration flushTime{};
+  int fileFlushes = 0, folderFlushes = 0;
+
+  EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
+  IoResult CreateFolder(const std::string& path) override { return host_.CreateFolder(path); }
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
+    return host_.ReadFile(path, content, limit);
+  }
+  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    return host_.CreateNew(path, out);
+  }
+  IoResult Rename(const std::string& from, const std::string& to) override {
+    return host_.Rename(from, to);
+  }
+  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    return host_.RenameNoReplace(from, to);
+  }
+  IoResult Remove(const std::string& path) override { return host_.Remove(path); }
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    ++fileFlushes;
+    return Timed([&] { return host_.FlushFiles(files); });
+  }
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    ++folderFlushes;
+    return Timed([&] { return host_.FlushFolders(folders); });
+  }
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    host_.NarrowPermissions(path, like);
+  }
+  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
+    return host_.ListNames(folder, names);
+  }
+  std::string ExecutableFolder() override { return host_.ExecutableFolder(); }
+  std::string CurrentFolder() override { return host_.CurrentFolder(); }
+
+ private:
+  template <typename Call>
+  IoResult Timed(Call call) {
+    if (!durable) return IoResult::Success();
+    const auto start = Clock::now();
+    IoResult result = call();
+    flushTime += Clock::now() - start;
+    return result;
+  }
+  vialtrex::FileSystem& host_ = vialtrex::HostFileSystem();
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3) {
+    std::fprintf(stderr, "uso: vialtrex-durability-bench VECES CASO...\n");
+    return 2;
+  }
+  const int runs = std::max(1, std::atoi(argv[1]));
+  std::vector<Case> cases;
+  for (int i = 2; i < argc; ++i) {
+    const std::string spec = argv[i];
+    Case c{spec.substr(0, spec.find('=')), {}};
+    std::istringstream args(spec.substr(spec.find('=') + 1));
+    for (std::string arg; std::getline(args, arg, ',');) c.args.push_back(arg);
+    cases.push_back(std::move(c));
+  }
+
+  std::printf("%-12s %12s %12s %12s %14s %10s\n", "caso", "sin volcar", "volcando", "diferencia",
+              "en los volcados", "volcados");
+  for (const Case& c : cases) {
+    const std::string input = c.args.back();
+    const std::string folder = std::filesystem::path(input).parent_path().string();
+    std::vector<double> plain, durable, flushing;
+    FlushingFileSystem fs;
+    for (int run = 0; run < 2 * runs + 2; ++run) {
+      // The first two runs warm the caches; the rest alternate.
+      fs.durable = run % 2 == 1;
+      for (const char* sub : {"/Ozi", "/Compe"}) std::filesystem::remove_all(folder + sub);
+      ::sync();
+      fs.flushTime = {};
+      fs.fileFlushes = fs.folderFlushes = 0;
+      std::ostringstream out, err;
+      const auto start = Clock::now();
+      const int code = vialtrex::RunConvert(c.args, out, err, fs);
+      const double took = Ms(Clock::now() - start);
+      if (code != 0) {
+        std::fprintf(stderr, "%s: %s", c.name.c_str(), err.str().c_str());
+        return 1;
+      }
+      if (run < 2) continue;
+      (fs.durable ? durable : plain).push_back(took);
+      if (fs.durable) flushing.push_back(Ms(fs.flushTime));
+    }
+    const double p = Median(plain), d = Median(durable);
+    std::printf("%-12s %9.1f ms %9.1f ms %6.1f ms %+4.0f%% %11.1f ms %7d+%d\n", c.name.c_str(), p,
+                d, d - p, 100 * (d - p) / p, Median(flushing), fs.fileFlushes, fs.folderFlushes);
+  }
+  return 0;
+}
