@@ -31,9 +31,7 @@ PathParts FillRoutes(Workspace& ws, const TempFolder& folder, const std::string&
     ws.Routes.SetCell(1, row, number);
     ws.Points.GrowFor(row);
     ws.Points.SetCell(1, row, number);
-    // Appended: GCC 12 at -O3 takes "P" + std::to_string(row) for an
-    // overlapping copy (-Wrestrict, a false alarm).
-    ws.Points.SetCell(3, row, std::string("P").append(std::to_string(row)));
+    ws.Points.SetCell(3, row, "P" + std::to_string(row));
     ws.Points.SetCell(4, row, "40.5");
     ws.Points.SetCell(5, row, "-3.5");
     ++row;

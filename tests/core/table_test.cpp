@@ -35,9 +35,7 @@ TEST(Table, LoweringTheCountHidesRowsThatComeBackWithTheirTexts) {
   Table t(7);
   for (int row = 1; row <= 3; ++row) {
     t.GrowFor(row);
-    // Appended: GCC 12 at -O3 takes "p" + std::to_string(row) for an
-    // overlapping copy (-Wrestrict, a false alarm).
-    t.SetCell(3, row, std::string("p").append(std::to_string(row)));
+    t.SetCell(3, row, "p" + std::to_string(row));
   }
   EXPECT_EQ(t.RowCount(), 4);
   t.SetRowCount(2);
