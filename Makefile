@@ -65,6 +65,7 @@ test-release-clang: test-deps
 # The Debian package, from the Release build.
 package: test-release-gcc
 	@scripts/install-deps.sh dpkg-dev file
+	rm -f $(RELEASE_DIR)/vialtrex_*.deb
 	cd $(RELEASE_DIR) && cpack -G DEB
 
 # The package unpacked into a scratch root: its files, lintian,
