@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "formats/utm.h"
+#include "testkit/peers.h"
 
 namespace vialtrex {
 namespace {
@@ -49,8 +50,7 @@ const Case kCases[] = {
 };
 
 TEST(Utm, AgreesWithGeographicLibTools) {
-  ASSERT_NE(FirstLineOf("GeoConvert --version 2>&1"), "")
-      << "GeoConvert is missing: run scripts/install-deps.sh";
+  VIALTREX_NEED_PEER("GeoConvert", "GeoConvert --version");
   for (const Case& c : kCases) {
     const std::optional<Ellipsoid> ellipsoid = EllipsoidOfDatum(c.datum);
     ASSERT_TRUE(ellipsoid) << c.datum;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 
+#include "testkit/peers.h"
 #include "testkit/temp_folder.h"
 
 namespace vialtrex {
@@ -303,16 +304,7 @@ void ExpectSameTrack(const Segments& got, const Segments& want, double eleTolera
 
 class GpsBabel : public ::testing::Test {
  protected:
-  // A packager's build without GPSBabel still runs every other test; CI
-  // configures with VIALTREX_REQUIRE_PEERS so that these never skip there.
-  void SetUp() override {
-    if (RunProcess({"gpsbabel", "-V"}) == 0) return;
-    if (VIALTREX_REQUIRE_PEERS) {
-      FAIL() << "GPSBabel is missing and VIALTREX_REQUIRE_PEERS is on: "
-                "run scripts/install-deps.sh --test";
-    }
-    GTEST_SKIP() << "GPSBabel is not installed (gpsbabel -V failed): peer check skipped";
-  }
+  void SetUp() override { VIALTREX_NEED_PEER("GPSBabel", "gpsbabel -V"); }
   TempFolder folder;
 };
 

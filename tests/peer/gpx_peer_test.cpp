@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/peers.h"
 #include "testkit/temp_folder.h"
 
 namespace vialtrex {
@@ -174,10 +175,8 @@ std::vector<Point> AllPoints(const Line& line) {
 class GpxPeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RunProcess({"gpsbabel", "-V"}), 0)
-        << "GPSBabel is missing: run scripts/install-deps.sh";
-    ASSERT_EQ(RunProcess({"xmllint", "--version"}), 0)
-        << "xmllint is missing: run scripts/install-deps.sh";
+    VIALTREX_NEED_PEER("GPSBabel", "gpsbabel -V");
+    VIALTREX_NEED_PEER("xmllint", "xmllint --version");
   }
 
   // What GPSBabel reads from `path` with `flag` (-w, -r, -t) as `format`.
