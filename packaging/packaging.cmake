@@ -49,14 +49,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Vialtrex developers <vialtrex@vialtrex.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "converter of GPS routes and waypoints between OziExplorer and CompeGPS")
+    "converter of GPS routes, waypoints and tracks between OziExplorer and CompeGPS")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vialtrex converts route files (.rte) and waypoint files (.wpt) between the
-OziExplorer and the CompeGPS text formats. It recognises the format from the
-first two lines, shows the routes and points in two tables and writes the
-converted files into the Ozi and Compe folders beside the source, one file
-or a whole folder at a time. The window is in Spanish; vialtrex-convert
-does the same from the command line.")
+    "Vialtrex converts route files (.rte), waypoint files (.wpt) and tracks
+(.plt, .trk) between the OziExplorer and the CompeGPS text formats, and GPX
+files into both. It recognises the format from the content, shows the routes
+and points in two tables and writes the converted files into the Ozi and
+Compe folders beside the source, one file or a whole folder at a time. The
+window is in Spanish; vialtrex-convert does the same from the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -64,8 +64,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # loaded at run time, so no linker sees them: the SVG pictures need
 # libqt6svg6, and a window needs a platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (the file dialog, the message boxes' buttons) come in Spanish
+# from its translations.
 if(VIALTREX_BUILD_UI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
 endif()
 # A package is built from any build folder; its programs carry no symbols.
 set(CPACK_STRIP_FILES ON)
