@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <set>
 
 #include "core/filesystem.h"
 #include "core/host/win32_text.h"
@@ -104,7 +107,7 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
-  IoResult ReadFile(const std::string& path, std::string& content) override {
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
     content.clear();
     std::wstring wide;
     if (!Widen(path, wide)) return NotUtf8();
@@ -116,22 +119,44 @@ class HostFs final : public FileSystem {
       return IoResult::Failure("no es un fichero normal");
     }
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-      content.reserve(static_cast<std::size_t>(size.QuadPart));
+    if (!::GetFileSizeEx(file.get(), &size)) return FromLastError();
+    const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
+    if (bytes > limit) return IoResult::TooLarge(bytes);
+    // The size passed the limit, yet the memory may still be missing.
+    try {
+      content.reserve(static_cast<std::size_t>(bytes));
       PreferLargePages(content.data(), content.capacity());
-    }
-    char buffer[1 << 16];
-    for (;;) {
-      DWORD got = 0;
-      if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-        IoResult failure = FromLastError();
-        content.clear();
-        return failure;
+      char buffer[1 << 16];
+      for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+          IoResult failure = FromLastError();
+          content.clear();
+          return failure;
+        }
+        if (got == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() + got > limit) {
+          const std::uint64_t grown = content.size() + got;
+          std::string().swap(content);
+          return IoResult::TooLarge(grown);
+        }
+        content.append(buffer, got);
       }
-      if (got == 0) break;
-      content.append(buffer, got);
+    } catch (const std::bad_alloc&) {
+      std::string().swap(content);
+      return IoResult::TooLarge(bytes);
     }
     return IoResult::Success();
+  }
+
+  // What the system could commit to this process (memory and page file),
+  // within the address space it has.
+  std::uint64_t UsableMemory() override {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) return UINT64_MAX;
+    return std::min<std::uint64_t>(status.ullTotalPageFile, status.ullTotalVirtual);
   }
 
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
@@ -161,6 +186,44 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
+  // Windows has no flush of a whole volume short of administrator rights,
+  // so each file is flushed on its own: one FlushFileBuffers per file.
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    for (const std::string& file : files) {
+      std::wstring wide;
+      if (!Widen(file, wide)) return NotUtf8();
+      const Handle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!handle.valid()) return FromLastError();
+      if (!::FlushFileBuffers(handle.get())) return FromLastError();
+    }
+    return IoResult::Success();
+  }
+
+  // The renames are in the folder's own entries. A file system that cannot
+  // flush a folder through a handle (FAT, or a driver that refuses) answers
+  // with one of the errors below; its renames are then as safe as it
+  // makes them, and that is no failure of the conversion.
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    const std::set<std::string> distinct(folders.begin(), folders.end());
+    for (const std::string& folder : distinct) {
+      std::wstring wide;
+      if (!Widen(folder, wide)) return NotUtf8();
+      const Handle handle(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+      if (handle.valid() && ::FlushFileBuffers(handle.get())) continue;
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_FUNCTION ||
+          error == ERROR_INVALID_PARAMETER) {
+        continue;
+      }
+      return IoResult::Failure(SystemReason(error));
+    }
+    return IoResult::Success();
+  }
+
   // Hidden and system files are passed over here, as Explorer does and as
   // the POSIX layer passes over dotfiles.
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
@@ -181,6 +244,8 @@ class HostFs final : public FileSystem {
       if (::GetLastError() == ERROR_FILE_NOT_FOUND) return IoResult::Success();
       return FromLastError();
     }
+    // Closed on every way out, an exception included.
+    const std::unique_ptr<void, decltype(&::FindClose)> searching(search, &::FindClose);
     do {
       const std::wstring_view name = entry.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -188,7 +253,6 @@ class HostFs final : public FileSystem {
       names.push_back(Narrow(name));
     } while (::FindNextFileW(search, &entry));
     const DWORD ended = ::GetLastError();
-    ::FindClose(search);
     if (ended != ERROR_NO_MORE_FILES) return IoResult::Failure(SystemReason(ended));
     return IoResult::Success();
   }

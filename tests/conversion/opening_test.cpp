@@ -176,7 +176,7 @@ TEST(Open, AFileThatCannotBeHeldIsRefusedUnread) {
   TempFolder folder;
   const std::string fits = folder.Write("a.wpt", "OziExplorer Waypoint\nWGS 84\n1,C,40,-3\n");
   const std::string over = folder.Write("b.wpt", "OziExplorer Waypoint\nWGS 84\n1,C,40,-3\n\n");
-  const std::uint64_t size = std::filesystem::file_size(fits);
+  const std::uint64_t size = std::filesystem::file_size(testing::FsPath(fits));
   testing::FailingFileSystem fs([](testing::Call, const std::string&) { return false; });
   fs.SetUsableMemory((30u << 20) + 3 * size);
   Workspace ws(fs);
