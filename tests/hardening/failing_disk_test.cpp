@@ -355,9 +355,8 @@ TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
     std::vector<std::string> folders = {log.calls[2 * outputs].second,
                                         log.calls[2 * outputs + 1].second};
     std::sort(folders.begin(), folders.end());
-    EXPECT_EQ(folders,
-              (std::vector<std::string>{folder.path() + testing::Native("Compe/"),
-                                        folder.path() + testing::Native("Ozi/")}));
+    EXPECT_EQ(folders, (std::vector<std::string>{folder.path() + testing::Native("Compe/"),
+                                                 folder.path() + testing::Native("Ozi/")}));
   }
 }
 
