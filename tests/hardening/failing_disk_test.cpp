@@ -360,6 +360,71 @@ TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
   }
 }
 
+// Tracks, GPX inputs and the GPX written with --gpx take the same way to the
+// disk as routes and waypoints: every output and the copy flushed at once
+// before the first takes its name, the folders after the last. Too large to
+// hold, each is refused unread, naming itself, with nothing written.
+TEST(DurableOutputs, TracksAndGpxShareTheFlushAndTheSizeLimit) {
+  struct Input {
+    const char* name;
+    std::string text;
+    std::vector<std::string> outputs;  // the copy first
+  };
+  const std::vector<Input> inputs = {
+      {"t.plt",
+       "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+       "Reserved 3\r\n0,2,255,Paseo,0,0,2,8421376\r\n2\r\n"
+       "40.1,-3.1,1,100,36169.6307194,,\r\n40.2,-3.2,0,200,36169.6307194,,\r\n",
+       {"Ozi/t.plt", "Compe/t.trk", "Gpx/t.gpx"}},
+      {"g.gpx",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"t\">"
+       "<wpt lat=\"40.5\" lon=\"-3.25\"><name>Cima</name></wpt>"
+       "<rte><rtept lat=\"40.5\" lon=\"-3.25\"/><rtept lat=\"40.6\" lon=\"-3.3\"/></rte>"
+       "<trk><trkseg><trkpt lat=\"40.5\" lon=\"-3.25\"/><trkpt lat=\"40.6\" lon=\"-3.3\"/>"
+       "</trkseg></trk></gpx>\n",
+       {"Gpx/g.gpx", "Ozi/g.wpt", "Compe/g.wpt", "Ozi/g_R1.rte", "Compe/g_R1.rte", "Ozi/g.plt",
+        "Compe/g.trk"}},
+  };
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.name);
+    TempFolder folder;
+    const std::string path = folder.Write(input.name, input.text);
+    std::ostringstream out, err;
+
+    FailingFileSystem small([](Call, const std::string&) { return false; });
+    small.SetUsableMemory(30u << 20);  // room for the converter, none for a file
+    EXPECT_EQ(RunConvert({"--gpx", path}, out, err, small), 1);
+    EXPECT_NE(err.str().find("No se pudo leer el fichero «" + path + "»: ocupa " +
+                             std::to_string(input.text.size()) + " bytes"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(folder.Exists(input.outputs[0]));
+
+    DiskLog log;
+    FailingFileSystem fs(log.Recorder());
+    ASSERT_EQ(RunConvert({"--gpx", path}, out, err, fs), 0) << err.str();
+    EXPECT_EQ(fs.FileFlushes(), 1);
+    EXPECT_EQ(fs.FolderFlushes(), 1);
+    const std::size_t outputs = input.outputs.size();
+    ASSERT_GE(log.calls.size(), 2 * outputs);
+    std::vector<std::string> renamed;
+    for (std::size_t i = 0; i < outputs; ++i) {
+      EXPECT_EQ(log.calls[i].first, Call::FlushFiles) << i;
+      renamed.push_back(log.calls[outputs + i].second);
+    }
+    for (std::size_t i = 2 * outputs; i < log.calls.size(); ++i) {
+      EXPECT_EQ(log.calls[i].first, Call::FlushFolders) << i;
+    }
+    std::vector<std::string> expected;
+    for (const std::string& output : input.outputs) {
+      expected.push_back(folder.path() + testing::Native(output));
+    }
+    std::sort(renamed.begin(), renamed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(renamed, expected);
+  }
+}
+
 // A process stopped dead is a death test: forked where the host can fork.
 #if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
 constexpr int kPowerCut = 3;
