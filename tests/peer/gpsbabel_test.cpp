@@ -22,22 +22,10 @@ namespace vialtrex {
 namespace {
 
 using testing::ReadBytes;
+using testing::RunProcess;
 using testing::TempFolder;
 
 const std::string kData = VIALTREX_PEER_DATA;
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-int RunProcess(const std::vector<std::string>& args) {
-  std::string command;
-  for (const std::string& arg : args) command += Quoted(arg) + " ";
-  const int status = std::system((command + ">/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Windows-1252 bytes as UTF-8, for comparing with GPX text.
 std::string Utf8FromCp1252(const std::string& bytes) {
