@@ -111,7 +111,10 @@ if ! is_built qtbase "$qt_version"; then
   host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
   # Left out: tablet events, as Debian's source drops the Wintab headers
   # the Windows plugin needs for them; freetype and JPEG, as Windows draws
-  # with its own fonts and the window shows no JPEG.
+  # with its own fonts and the window shows no JPEG. No OpenGL is
+  # INPUT_opengl=no (configure's -no-opengl); FEATURE_opengl=OFF alone left
+  # "dynamic OpenGL" on, and the Windows plugin then failed to compile. Its
+  # features are named too, as a build folder keeps them once cached.
   build_module qtbase "$base_source" \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/share/vialtrex/mingw-w64-x86_64.cmake" \
     -DVIALTREX_MINGW_STATIC_RUNTIME=OFF \
@@ -125,7 +128,8 @@ if ! is_built qtbase "$qt_version"; then
     -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF \
     -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_xml=OFF -DFEATURE_androiddeployqt=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF \
     -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF \
     -DFEATURE_tabletevent=OFF
