@@ -1,11 +1,11 @@
 #include "ui/batch_progress.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QProgressDialog>
 
 #include "core/paths.h"
+#include "ui/host_path.h"
 
 namespace vialtrex::ui {
 
@@ -46,9 +46,8 @@ void BatchProgress::BeforeFile(const Workspace& ws, std::size_t index, std::size
         QStringLiteral(" (%1 de %2)").arg(index + 1).arg(static_cast<qulonglong>(count));
     const QFontMetrics metrics(dialog_->font());
     const int room = dialog_->width() * 3 / 4 - metrics.horizontalAdvance(counter);
-    const QString name = metrics.elidedText(
-        QFile::decodeName(QByteArray::fromStdString(SplitPath(ws.CurrentFile).name)),
-        Qt::ElideMiddle, room);
+    const QString name =
+        metrics.elidedText(ShownPath(SplitPath(ws.CurrentFile).name), Qt::ElideMiddle, room);
     dialog_->setMaximum(static_cast<int>(count));
     dialog_->setValue(static_cast<int>(index));
     dialog_->setLabelText(QStringLiteral("Convirtiendo %1").arg(name) + counter);

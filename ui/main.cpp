@@ -1,9 +1,9 @@
 // Start-up: the application, its title and icon, the main window (which
 // creates the hidden help window) and the event loop. Nothing is saved.
 #include <QApplication>
-#include <QIcon>
 
 #include "ui/main_window.h"
+#include "ui/pictures.h"
 #include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   // append to every window caption.
   QApplication::setApplicationName(QStringLiteral("Vialtrex"));
   QGuiApplication::setDesktopFileName(QStringLiteral("vialtrex"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/vialtrex.svg")));
+  QApplication::setWindowIcon(vialtrex::ui::Picture("vialtrex"));
   vialtrex::ui::InstallSpanishTranslations();
   TForm1 Form1;
   Form1.show();

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -29,11 +28,15 @@
 #include "ui/design_font.h"
 #include "ui/help_window.h"
 #include "ui/hints.h"
+#include "ui/host_path.h"
 #include "ui/open_dialog.h"
 #include "ui/outer_size.h"
+#include "ui/pictures.h"
 #include "ui/table_model.h"
 
 using vialtrex::Family;
+using vialtrex::ui::HostPath;
+using vialtrex::ui::ShownPath;
 
 namespace {
 
@@ -81,12 +84,6 @@ const char* const kTrackHint =
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// Paths travel to and from the core as the host's bytes.
-std::string HostPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString ShownPath(const std::string& path) {
-  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
 
 template <typename T>
@@ -215,7 +212,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(
       " vialtrex.example - Oziexplorer <-> Compegps - Versión 1.1 (equipo Vialtrex)"));
-  setWindowIcon(QIcon(QStringLiteral(":/pictures/vialtrex.svg")));
+  setWindowIcon(vialtrex::ui::Picture("vialtrex"));
   setFont(vialtrex::ui::DesignFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -224,8 +221,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
 
-  const QIcon folder(QStringLiteral(":/pictures/folder.svg"));
-  const QIcon question(QStringLiteral(":/pictures/question.svg"));
+  const QIcon folder = vialtrex::ui::Picture("folder");
+  const QIcon question = vialtrex::ui::Picture("question");
 
   // The accelerators take letters that none of the window's other texts
   // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, and Alt+A for "Abrir carpeta".

@@ -1,12 +1,12 @@
 #include "ui/status_line.h"
 
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 
 #include "conversion/messages.h"
 #include "core/paths.h"
 #include "core/track.h"
+#include "ui/host_path.h"
 
 namespace vialtrex::ui {
 
@@ -15,11 +15,7 @@ namespace {
 // Past this many, the hint names no more of the files passed over.
 constexpr int kNamesInDetails = 20;
 
-QString Shown(const std::string& path) {
-  return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
-}
-
-QString NameOf(const std::string& path) { return Shown(SplitPath(path).name); }
+QString NameOf(const std::string& path) { return ShownPath(SplitPath(path).name); }
 
 QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
 
@@ -194,7 +190,7 @@ QString PassedOver(const Tally& tally) {
 QString ManyFiles(const CommandReport& report, const Tally& tally) {
   if (report.files.empty()) {
     QStringList folders;
-    for (const std::string& folder : report.emptyFolders) folders.append(Quoted(Shown(folder)));
+    for (const std::string& folder : report.emptyFolders) folders.append(Quoted(ShownPath(folder)));
     return QStringLiteral("No hay ficheros que convertir en %1.").arg(JoinedWithY(folders));
   }
   QString text = QStringLiteral("Convertidos %1 de %2")
@@ -237,7 +233,7 @@ QString StatusDetails(const CommandReport& report) {
   if (!tally.folders.empty()) {
     lines.append(QStringLiteral("Escritos en:"));
     for (const std::string& folder : tally.folders)
-      lines.append(QStringLiteral("  ") + Shown(folder));
+      lines.append(QStringLiteral("  ") + ShownPath(folder));
   }
   QStringList passed;
   for (const FileOutcome& file : report.files) {
