@@ -115,6 +115,9 @@ if ! is_built qtbase "$qt_version"; then
   # INPUT_opengl=no (configure's -no-opengl); FEATURE_opengl=OFF alone left
   # "dynamic OpenGL" on, and the Windows plugin then failed to compile. Its
   # features are named too, as a build folder keeps them once cached.
+  # Without Direct2D, Gui leaves out the DirectWrite 3 font database that
+  # the Windows plugin would still ask for: DirectWrite 3 goes off with it
+  # (fonts come through GDI, as in the classic Windows look).
   build_module qtbase "$base_source" \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/share/vialtrex/mingw-w64-x86_64.cmake" \
     -DVIALTREX_MINGW_STATIC_RUNTIME=OFF \
@@ -129,7 +132,7 @@ if ! is_built qtbase "$qt_version"; then
     -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_xml=OFF -DFEATURE_androiddeployqt=OFF \
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF \
     -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF \
     -DFEATURE_tabletevent=OFF
