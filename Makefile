@@ -18,7 +18,7 @@ CHECKED = -DVIALTREX_WERROR=$(WERROR) -DVIALTREX_REQUIRE_PEERS=$(REQUIRE_PEERS)
 
 .PHONY: all deps test-deps build run test clean test-unit test-release test-release-gcc \
 	test-release-clang package test-package test-asan test-fuzz fuzz-build fuzz bench format-check \
-	test-windows windows
+	test-windows windows windows-window test-windows-window
 
 all: build
 
@@ -92,6 +92,18 @@ test-windows: build
 windows:
 	JOBS=$(JOBS) scripts/package-windows.sh $(WIN_DIR)-release
 
+# dist/vialtrex-<version>-win64.zip: the window with the Qt it needs. Not
+# part of `make test`: Qt for Windows is built from Debian's sources first
+# (hours the first time, then cached; see docs/windows.md).
+windows-window:
+	JOBS=$(JOBS) scripts/package-windows-window.sh $(WIN_DIR)-window
+
+# That zip unpacked and tried under wine in Xvfb: the window appears, the
+# zip's vialtrex-convert.exe writes what the Linux build writes, and a
+# screenshot (docs/screenshot-windows.png shows one).
+test-windows-window: build
+	JOBS=$(JOBS) scripts/test-windows-window.sh $(WIN_DIR)-window $(BUILD_DIR)/vialtrex-convert
+
 # libFuzzer targets (clang): `make test` runs each briefly, `make fuzz`
 # for FUZZ_SECONDS each.
 fuzz-build: test-deps
@@ -119,4 +131,5 @@ bench:
 	bench/run_bench.sh $(BENCH_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(CLANG_DIR) $(WIN_DIR) $(WIN_DIR)-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(CLANG_DIR) $(WIN_DIR) $(WIN_DIR)-release \
+	  $(WIN_DIR)-window
