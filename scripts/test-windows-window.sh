@@ -41,6 +41,7 @@ if [[ ${1:-} == --in-display ]]; then
   # The one visible top-level window whose title matches; the hidden help
   # window and Qt's own helper windows are never mapped.
   visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+  # shellcheck disable=SC2317  # called through wait_for
   shows() { [[ -n $(visible_window "$1") ]]; }
 
   # shellcheck source=scripts/wine-env.sh
@@ -92,6 +93,7 @@ if [[ ${1:-} == --in-display ]]; then
   xdotool type --delay 20 'C:\Rutas\Salidas de marzo\Ruta1.rte'
   sleep 0.5
   xdotool key Return
+  # shellcheck disable=SC2317  # called through wait_for
   converted() { [[ -f $folder/Compe/Ruta1_R2.rte ]] && ! shows '^Abrir$'; }
   if ! wait_for 300 converted; then
     echo "la ventana no convirtió $folder/Ruta1.rte en 30 s (véase ${shot%.png}-fallo.png)" >&2
