@@ -96,13 +96,13 @@ windows:
 # part of `make test`: Qt for Windows is built from Debian's sources first
 # (hours the first time, then cached; see docs/windows.md).
 windows-window:
-	JOBS=$(JOBS) scripts/package-windows-window.sh $(WIN_DIR)-window
+	JOBS=$(JOBS) WERROR=$(WERROR) scripts/package-windows-window.sh $(WIN_DIR)-window
 
 # That zip unpacked and tried under wine in Xvfb: the window appears, the
 # zip's vialtrex-convert.exe writes what the Linux build writes, and a
 # screenshot (docs/screenshot-windows.png shows one).
 test-windows-window: build
-	JOBS=$(JOBS) scripts/test-windows-window.sh $(WIN_DIR)-window $(BUILD_DIR)/vialtrex-convert
+	JOBS=$(JOBS) WERROR=$(WERROR) scripts/test-windows-window.sh $(WIN_DIR)-window $(BUILD_DIR)/vialtrex-convert
 
 # libFuzzer targets (clang): `make test` runs each briefly, `make fuzz`
 # for FUZZ_SECONDS each.

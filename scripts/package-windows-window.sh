@@ -26,8 +26,8 @@ tests=${VIALTREX_WINDOW_TESTS:-OFF}
 # The runtime as DLLs, shared with Qt's: one C++ runtime in the process.
 cmake -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=ON -DVIALTREX_BUILD_TESTS="$tests" \
-  -DVIALTREX_MINGW_STATIC_RUNTIME=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=ON -DBUILD_TESTING="$tests" \
+  -DVIALTREX_WERROR="${WERROR:-ON}" -DVIALTREX_MINGW_STATIC_RUNTIME=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target vialtrex vialtrex-convert
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
