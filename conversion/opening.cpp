@@ -139,6 +139,7 @@ bool Load(Workspace& ws, const std::string& path, bool byLines, OpenResult& resu
 
 OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   OpenResult result;
+  result.family = family;
   if (ws.fs.Kind(path) != EntryKind::RegularFile) return result;
   ws.CurrentFile = path;
 

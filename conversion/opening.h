@@ -29,6 +29,7 @@ enum class OpenStatus {
 };
 
 struct OpenResult {
+  Family family = Family::Route;  // the rows the file was opened with
   OpenStatus status = OpenStatus::NotAFile;
   std::string reason;              // for Unreadable
   std::vector<Format> recognised;  // in the order the readers ran

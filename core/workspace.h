@@ -32,6 +32,12 @@ struct Failure {
   bool operator==(const Failure&) const = default;
 };
 
+// A file not converted for what it holds, rather than an output that
+// could not be made.
+inline bool IsRefusal(Failure::Kind kind) {
+  return kind == Failure::Kind::GpxRefused || kind == Failure::Kind::GpxEmpty;
+}
+
 // Something about a file that the user should know although nothing
 // failed: collected beside the failures, shown after the command, and no
 // reason for the command line to report an error.

@@ -66,6 +66,8 @@ const char* const kUsualVersions[] = {"OziExplorer Route File Version 1.0",
 // of hundreds of unwritable files still gives a box that fits the screen.
 constexpr int kFailuresInText = 10;
 
+constexpr const char* kGpxFilter = "Ficheros GPX (*.gpx)";
+
 const char* const kRouteHint =
     "Seleccionar el fichero de ruta .rte\n"
     "Al abrirlo, genera un subdirectorio \\Ozi y otro \\Compe\n"
@@ -76,6 +78,9 @@ const char* const kWaypointHint =
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
     "Creará en el subdirectorio del otro programa el fichero .wpt con el mismo nombre listo "
     "para usar en la PDA";
+const char* const kGpxHint =
+    "Escribe además un fichero GPX con todo lo que contiene cada fichero convertido\n"
+    "en el subdirectorio \\Gpx, para cualquier otro programa de GPS";
 const char* const kTrackHint =
     "Seleccionar el fichero de track .plt o .trk\n"
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
@@ -225,7 +230,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   const QIcon question = vialtrex::ui::Picture("question");
 
   // The accelerators take letters that none of the window's other texts
-  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, and Alt+A for "Abrir carpeta".
+  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+G for "También GPX", and
+  // Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwModel_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
@@ -248,6 +254,10 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   WidenToText(CbTodos, BtnAyuda->x() - kMargin - CbTodos->x());
   CbTodos->setChecked(true);
   BtnTrack = MakeButton(this, "BtnTrack", "&Track", folder, {16, 16}, {545, 4, 80, 25}, kTrackHint);
+  // Unticked: without it, nothing about the outputs changes.
+  CbGpx = Named(new QCheckBox(QString::fromUtf8("También &GPX"), this), "CbGpx");
+  CbGpx->resize(CbGpx->sizeHint().width(), 17);
+  vialtrex::ui::SetHint(CbGpx, kGpxHint);
 
   // The version box widens, up to the datum label, to show the usual
   // version lines whole.
@@ -275,6 +285,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {BtnAyuda, "Ayuda"},
       {BtnTrack, "Abrir fichero de track"},
       {CbTodos, "Todos los ficheros del directorio"},
+      {CbGpx, "Escribir también un fichero GPX"},
       {EditFichero, "Fichero"},
       {EditVersion, "Versión"},
       {EditDatum, "Datum"},
@@ -291,7 +302,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label5->setBuddy(Sgw);
 
   QWidget* const tabOrder[] = {BtnRuta, Sgw,      EditVersion, EditDatum, EditFichero, BtnFicWp,
-                               Sgr,     BtnAyuda, CbTodos,     BtnTrack,  BtnCarpeta};
+                               Sgr,     BtnAyuda, CbTodos,     BtnTrack,  CbGpx,       BtnCarpeta};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -371,6 +382,8 @@ void TForm1::PlaceControls() {
   const int right = kDesignRight + wider;
 
   EditFichero->resize(569 + wider, EditFichero->height());
+  // Between the datum box and the route table, its right edge under theirs.
+  CbGpx->move(right - CbGpx->width(), 77);
   EditDatum->resize(325 + wider, EditDatum->height());
   Sgr->setGeometry(4, 94, 621 + wider, 116 + routesTaller);
   Label5->move(4, 213 + routesTaller);
@@ -387,7 +400,14 @@ void TForm1::PlaceControls() {
 
 void TForm1::OpenCommand(Family family, const QString& filter) {
   if (busy_) return;
-  const QString chosen = ChooseFile(filter);
+  // Every dialog offers GPX files as its second choice, as a GPX may hold
+  // routes, waypoints and tracks at once. A GPX file is read as GPX
+  // whichever command chose it; with the box ticked, the folder's GPX
+  // files are the batch.
+  const QString chosen = ChooseFile(filter + QStringLiteral(";;") + QLatin1String(kGpxFilter));
+  if (QFileInfo(chosen).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
+    family = Family::Gpx;
+  }
   const bool wholeFolder = CbTodos->isChecked();
   // A cancel with the box ticked would leave the batch no folder to walk.
   if (chosen.isEmpty() && wholeFolder) {
@@ -403,6 +423,9 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   // Disabling the focused button moves the focus on; it comes back after.
   QWidget* const focused = focusWidget();
   busy_ = true;
+  // Taken once for the whole command: a click during a batch counts from
+  // the next command on.
+  ws.AlsoGpx = CbGpx->isChecked();
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
   BtnTrack->setEnabled(false);
@@ -433,7 +456,11 @@ void TForm1::Run(const std::vector<Job>& jobs) {
     }
     report.cancelled = progress.Cancelled();
   }
-  report.failures = failures.size();
+  // A GPX refused is told by its file's own words in the status line; the
+  // count there is of outputs that could not be written.
+  report.failures = static_cast<std::size_t>(std::count_if(
+      failures.begin(), failures.end(),
+      [](const vialtrex::Failure& failure) { return !vialtrex::IsRefusal(failure.kind); }));
   ShowWorkspace();
 
   BtnRuta->setEnabled(true);
@@ -510,8 +537,12 @@ void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
     lines.append(Utf8(vialtrex::DescribeFailure(failure)));
   for (const vialtrex::Warning& warning : warnings)
     lines.append(Utf8(vialtrex::DescribeWarning(warning)));
-  QString text = failures.empty() ? QStringLiteral("Avisos de la conversión:\n\n")
-                                  : QStringLiteral("No se pudieron crear todos los ficheros:\n\n");
+  const bool unwritten = std::any_of(
+      failures.begin(), failures.end(),
+      [](const vialtrex::Failure& failure) { return !vialtrex::IsRefusal(failure.kind); });
+  QString text = unwritten          ? QStringLiteral("No se pudieron crear todos los ficheros:\n\n")
+                 : failures.empty() ? QStringLiteral("Avisos de la conversión:\n\n")
+                                    : QString::fromUtf8("No se pudo convertir todo:\n\n");
   QString details;
   if (lines.size() <= kFailuresInText) {
     text += lines.join(QLatin1Char('\n'));
@@ -535,6 +566,7 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       jobs.push_back({Family::Route, folder, true});
       jobs.push_back({Family::Waypoint, folder, true});
       jobs.push_back({Family::Track, folder, true});
+      jobs.push_back({Family::Gpx, folder, true});
       continue;
     }
     const auto is = [&](const char* suffix) {
@@ -546,6 +578,8 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       jobs.push_back({Family::Waypoint, path, false});
     } else if (is("plt") || is("trk")) {
       jobs.push_back({Family::Track, path, false});
+    } else if (is("gpx")) {
+      jobs.push_back({Family::Gpx, path, false});
     }
   }
   return jobs;

@@ -54,6 +54,9 @@ class TForm1 : public QWidget {
   // Tracks (.plt, .trk): to the right of the help button, the one place of
   // the top row left free.
   QPushButton* BtnTrack;
+  // Also a GPX of each input, into its Gpx subfolder: in the row of the
+  // route table's label, right of it, where the design leaves room.
+  QCheckBox* CbGpx;
   // Beside the design: the word after each command, and the button that
   // opens the folder of what was written.
   QLabel* LblEstado;
@@ -96,10 +99,11 @@ class TForm1 : public QWidget {
     bool wholeFolder;
   };
 
-  // Each dropped .rte, .wpt, .plt or .trk file is converted on its own, as
-  // its command does with the box unticked; each dropped folder whole, its
-  // route files, then its waypoint files, then its tracks, as the commands
-  // do with the box ticked. Anything else is passed over.
+  // Each dropped .rte, .wpt, .plt, .trk or .gpx file is converted on its
+  // own, as its command does with the box unticked; each dropped folder
+  // whole, its route files, then its waypoint files, then its tracks, then
+  // its GPX files, as the commands do with the box ticked. Anything else
+  // is passed over.
   std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
   void OpenCommand(vialtrex::Family family, const QString& filter);
   void Run(const std::vector<Job>& jobs);

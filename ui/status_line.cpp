@@ -40,6 +40,10 @@ bool IsOzi(Format format) {
   return format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
 }
 
+bool EndsWithGpx(const std::string& path) {
+  return NameOf(path).endsWith(QStringLiteral(".gpx"), Qt::CaseInsensitive);
+}
+
 // The folder a path lies in, without its final separator.
 std::string FolderOf(const std::string& path) {
   std::string folder = SplitPath(path).folder;
@@ -55,14 +59,21 @@ struct Tally {
   bool anyPointFile = false;  // a route or waypoint file
   long long routes = 0;
   long long points = 0;
+  // What GPX inputs held besides their tracks.
+  bool anyGpx = false;
+  std::size_t gpxWaypoints = 0;
+  long long gpxRoutes = 0;
+  long long gpxRoutePoints = 0;
   TrackCounts tracks;
   std::size_t written = 0;
-  QStringList subfolders;            // the names of the folders written, e.g. Ozi, Compe
-  std::vector<std::string> folders;  // the same, whole
+  std::vector<std::string> gpxWritten;  // the GPX files among the outputs
+  QStringList subfolders;               // the names of the folders written, e.g. Ozi, Compe
+  std::vector<std::string> folders;     // the same, whole
   std::size_t unrecognised = 0;
   std::size_t tooShort = 0;
   std::size_t notAFile = 0;
-  std::size_t refused = 0;
+  std::size_t refused = 0;     // for their datum
+  std::size_t refusedGpx = 0;  // hostile, unreadable or empty GPX
   const FileOutcome* unreadable = nullptr;
 };
 
@@ -84,7 +95,7 @@ Tally TallyOf(const CommandReport& report) {
         ++tally.unrecognised;
         break;
       case OpenStatus::Refused:
-        ++tally.refused;
+        ++(result.family == Family::Gpx ? tally.refusedGpx : tally.refused);
         break;
       case OpenStatus::Converted:
         ++tally.converted;
@@ -92,18 +103,32 @@ Tally TallyOf(const CommandReport& report) {
     }
     bool ozi = false;
     bool compe = false;
+    bool gpx = false;
     for (const Format format : result.recognised) {
-      if (format != Format::Gpx) (IsOzi(format) ? ozi : compe) = true;
+      if (format == Format::Gpx) {
+        gpx = true;
+        continue;
+      }
+      (IsOzi(format) ? ozi : compe) = true;
       if (IsRoute(format)) tally.anyRouteFile = true;
       if (!IsTrack(format)) tally.anyPointFile = true;
     }
     tally.tracks += result.tracks;
     tally.ozi += ozi ? 1 : 0;
     tally.compe += compe ? 1 : 0;
-    tally.routes += result.routes;
-    tally.points += result.points;
+    if (gpx) {
+      // Its point table holds the waypoints, then the routes' points.
+      tally.anyGpx = true;
+      tally.gpxWaypoints += result.waypoints;
+      tally.gpxRoutes += result.routes;
+      tally.gpxRoutePoints += result.points - static_cast<long long>(result.waypoints);
+    } else {
+      tally.routes += result.routes;
+      tally.points += result.points;
+    }
     tally.written += result.written.size();
     for (const std::string& written : result.written) {
+      if (EndsWithGpx(written)) tally.gpxWritten.push_back(written);
       const std::string folder = FolderOf(written);
       if (std::find(tally.folders.begin(), tally.folders.end(), folder) != tally.folders.end()) {
         continue;
@@ -118,9 +143,22 @@ Tally TallyOf(const CommandReport& report) {
 
 QString WrittenText(const Tally& tally) {
   if (tally.written == 0) return QStringLiteral("No se ha escrito ningún fichero.");
-  return QStringLiteral("%1 en %2.")
-      .arg(Count(tally.written, "fichero escrito", "ficheros escritos"),
-           JoinedWithY(tally.subfolders));
+  QString text = QStringLiteral("%1 en %2")
+                     .arg(Count(tally.written, "fichero escrito", "ficheros escritos"),
+                          JoinedWithY(tally.subfolders));
+  if (tally.gpxWritten.size() == 1) {
+    text += QStringLiteral(", entre ellos el GPX %1").arg(Quoted(NameOf(tally.gpxWritten.front())));
+  } else if (tally.gpxWritten.size() > 1) {
+    text += QStringLiteral(", entre ellos %1 GPX").arg(tally.gpxWritten.size());
+  }
+  return text + QLatin1Char('.');
+}
+
+QString TracksText(const TrackCounts& tracks) {
+  if (tracks.tracks == 0) return Count(0, "track", "tracks");
+  return QStringLiteral("%1 con %2 y %3")
+      .arg(Count(tracks.tracks, "track", "tracks"), Count(tracks.segments, "segmento", "segmentos"),
+           Count(tracks.points, "punto", "puntos"));
 }
 
 QString ContentsText(const Tally& tally) {
@@ -131,7 +169,16 @@ QString ContentsText(const Tally& tally) {
     counts.append(Count(std::size_t(tally.points), "punto", "puntos"));
     parts.append(JoinedWithY(counts));
   }
-  if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
+  // A GPX input's three kinds, each counted even when it holds none.
+  if (tally.anyGpx) {
+    QString routes = Count(std::size_t(tally.gpxRoutes), "ruta", "rutas");
+    if (tally.gpxRoutes > 0) {
+      routes +=
+          QStringLiteral(" con ") + Count(std::size_t(tally.gpxRoutePoints), "punto", "puntos");
+    }
+    parts.append(JoinedWithY(
+        {Count(tally.gpxWaypoints, "waypoint", "waypoints"), routes, TracksText(tally.tracks)}));
+  } else if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
     parts.append(QStringLiteral("%1 con %2 y %3")
                      .arg(Count(tally.tracks.tracks, "track", "tracks"),
                           Count(tally.tracks.segments, "segmento", "segmentos"),
@@ -153,9 +200,18 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
                  "no se ha convertido nada.")
           .arg(name);
     case OpenStatus::Unrecognised:
+      if (file.result.family == Family::Gpx) {
+        return QStringLiteral("%1 no es un GPX: no se ha convertido nada.").arg(name);
+      }
       return QStringLiteral("%1 no es de OziExplorer ni de CompeGPS: no se ha convertido nada.")
           .arg(name);
     case OpenStatus::Refused:
+      if (file.result.family == Family::Gpx) {
+        return QString::fromUtf8(
+                   "%1 es un GPX que no se puede convertir: no se ha convertido "
+                   "nada (véase el aviso).")
+            .arg(name);
+      }
       return QString::fromUtf8(
                  "%1 está en un datum que no se puede convertir: no se ha convertido nada "
                  "(véase el aviso).")
@@ -180,6 +236,8 @@ QString PassedOver(const Tally& tally) {
     kinds.append(Count(tally.tooShort, "demasiado corto", "demasiado cortos"));
   if (tally.refused > 0)
     kinds.append(Count(tally.refused, "rechazado por su datum", "rechazados por su datum"));
+  if (tally.refusedGpx > 0)
+    kinds.append(Count(tally.refusedGpx, "GPX rechazado", "GPX rechazados"));
   if (tally.notAFile > 0) {
     kinds.append(Count(tally.notAFile, "que no es un fichero", "que no son ficheros"));
   }
@@ -252,7 +310,8 @@ QString StatusDetails(const CommandReport& report) {
         why = "no reconocido";
         break;
       case OpenStatus::Refused:
-        why = "en un datum que no se puede convertir";
+        why = file.result.family == Family::Gpx ? "GPX que no se puede convertir"
+                                                : "en un datum que no se puede convertir";
         break;
       case OpenStatus::Converted:
         continue;

@@ -84,6 +84,28 @@ const std::string kOziTrack =
     "40.851,-3.956,0,7972.4,,,\r\n"
     "-33.86882,151.20929,1,-777,45078.3333333,,\r\n";
 
+const std::string kGpx =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<gpx version=\"1.1\" creator=\"Vialtrex tests\" "
+    "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+    "<wpt lat=\"40.850000\" lon=\"-3.956000\"><ele>2428</ele>"
+    "<name>Pe\xC3\xB1"
+    "alara</name><cmt>Cumbre</cmt></wpt>\n"
+    "<wpt lat=\"-33.868820\" lon=\"151.209290\"><name>Muelle</name></wpt>\n"
+    "<rte><name>Subida</name>"
+    "<rtept lat=\"40.822600\" lon=\"-3.963700\"><name>Cotos</name></rtept>"
+    "<rtept lat=\"40.840000\" lon=\"-3.948600\"><name>Laguna Grande</name></rtept></rte>\n"
+    "<trk><name>Ma\xC3\xB1"
+    "ana</name><trkseg>\n"
+    "<trkpt lat=\"40.793811\" lon=\"-3.987611\"><ele>1840.5</ele>"
+    "<time>2023-06-01T07:00:00Z</time></trkpt>\n"
+    "<trkpt lat=\"40.794120\" lon=\"-3.988042\"><ele>1846.2</ele>"
+    "<time>2023-06-01T07:00:13Z</time></trkpt>\n"
+    "</trkseg><trkseg>\n"
+    "<trkpt lat=\"40.794533\" lon=\"-3.988501\"><time>2023-06-01T07:30:29Z</time></trkpt>\n"
+    "</trkseg></trk>\n"
+    "</gpx>\n";
+
 std::string Utf8Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 void WriteFile(const QString& path, const std::string& bytes) {

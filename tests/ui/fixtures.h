@@ -15,6 +15,9 @@ extern const std::string kGuadarrama;
 extern const std::string kCompeWaypoints;
 // One track of two segments and three points.
 extern const std::string kOziTrack;
+// GPX 1.1 in UTF-8: two waypoints, a route of two points, and a track of
+// two segments and three points.
+extern const std::string kGpx;
 
 std::string Utf8Path(const QString& path);
 void WriteFile(const QString& path, const std::string& bytes);

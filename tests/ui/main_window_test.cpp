@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImageReader>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 #include "conversion/messages.h"
 #include "fixtures.h"
@@ -60,6 +62,22 @@ QString Cell(QTableView* grid, int row, int col) {
 
 QStringList Files(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file under `folder`, by its path there, with its bytes.
+std::map<QString, QByteArray> Tree(const QString& folder) {
+  std::map<QString, QByteArray> tree;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    tree[QDir(folder).relativeFilePath(path)] = Bytes(path);
+  }
+  return tree;
 }
 
 // The text a button or label shows: its accelerator mark left out.
@@ -143,7 +161,19 @@ class MainWindowTest : public QObject {
         QVERIFY2(!place.widget->accessibleName().isEmpty(), place.name);
       }
     }
+    // "También GPX", unticked, clear of every control above and right-aligned
+    // with the tables.
+    QCOMPARE(form.findChild<QWidget*>(QStringLiteral("CbGpx")), form.CbGpx);
+    QCOMPARE(Shown(form.CbGpx->text()), QString::fromUtf8("También GPX"));
+    QVERIFY(!form.CbGpx->isChecked());
+    QVERIFY(!form.CbGpx->accessibleName().isEmpty());
+    QCOMPARE(form.CbGpx->geometry().right(), form.Sgr->geometry().right());
+    QVERIFY(form.CbGpx->x() > form.Label4->geometry().right());
+    for (const Place& place : places) {
+      QVERIFY2(!form.CbGpx->geometry().intersects(place.widget->geometry()), place.name);
+    }
     // Accelerators that none of the window's texts takes otherwise.
+    QCOMPARE(form.CbGpx->shortcut(), QKeySequence(QStringLiteral("Alt+G")));
     QCOMPARE(form.BtnRuta->shortcut(), QKeySequence(QStringLiteral("Alt+R")));
     QCOMPARE(form.BtnFicWp->shortcut(), QKeySequence(QStringLiteral("Alt+W")));
     QCOMPARE(form.BtnAyuda->shortcut(), QKeySequence(QStringLiteral("Alt+Y")));
@@ -207,7 +237,8 @@ class MainWindowTest : public QObject {
     w.chosen = route;
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
 
-    QCOMPARE(w.filters, QStringList{QStringLiteral("Ficheros de Rutas (*.rte)")});
+    QCOMPARE(w.filters,
+             QStringList{QStringLiteral("Ficheros de Rutas (*.rte);;Ficheros GPX (*.gpx)")});
     QCOMPARE(w.form.EditFichero->text(), route);
     QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Route File Version 1.0"));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
@@ -228,7 +259,8 @@ class MainWindowTest : public QObject {
     WriteFile(points, kOziWaypoints);
     w.chosen = points;
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
-    QCOMPARE(w.filters.last(), QStringLiteral("Ficheros de Waypoint (*.wpt)"));
+    QCOMPARE(w.filters.last(),
+             QStringLiteral("Ficheros de Waypoint (*.wpt);;Ficheros GPX (*.gpx)"));
     QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Waypoint File Version 1.1"));
     QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
     QCOMPARE(Cell(w.form.Sgr, 0, 1), QString());
@@ -273,7 +305,8 @@ class MainWindowTest : public QObject {
     w.chosen = plt;
     QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
 
-    QCOMPARE(w.filters, QStringList{QStringLiteral("Ficheros de Track (*.plt *.trk)")});
+    QCOMPARE(w.filters,
+             QStringList{QStringLiteral("Ficheros de Track (*.plt *.trk);;Ficheros GPX (*.gpx)")});
     QCOMPARE(w.form.EditVersion->text(),
              QStringLiteral("OziExplorer Track Point File Version 2.1"));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
@@ -308,6 +341,102 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
     QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
+  }
+
+  // Every command's dialog offers GPX files too, and a GPX file is read as
+  // GPX whichever command chose it: its waypoints, routes and tracks give
+  // the files of both programs. With the box ticked, the folder's GPX
+  // files are the batch, and one refused is told in the summary box.
+  void convertsGpxChosenThroughAnyCommand() {
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath(QStringLiteral("Viaje.gpx"));
+    WriteFile(gpx, kGpx);
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = gpx;
+    const QString status = QString::fromUtf8(
+        "GPX «Viaje.gpx»: 2 waypoints, 1 ruta con 2 puntos y 1 track con 2 segmentos y 3 puntos. 6 "
+        "ficheros escritos en Ozi y Compe.");
+    for (QPushButton* button : {w.form.BtnRuta, w.form.BtnFicWp, w.form.BtnTrack}) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      QVERIFY2(w.filters.last().endsWith(QStringLiteral(";;Ficheros GPX (*.gpx)")),
+               qPrintable(w.filters.last()));
+      QCOMPARE(w.form.LblEstado->text(), status);
+    }
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))),
+             (QStringList{"Viaje.plt", "Viaje.wpt", "Viaje_R1.rte"}));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))),
+             (QStringList{"Viaje.trk", "Viaje.wpt", "Viaje_R1.rte"}));
+    QCOMPARE(Bytes(dir.filePath(QStringLiteral("Gpx/Viaje.gpx"))), QByteArray::fromStdString(kGpx));
+    // Worked out by hand: 1840.5 m are 6038.385827 ft, and 1 June 2023 at
+    // 7:00 is day 45078 and 7/24 after 30 December 1899.
+    QVERIFY(Bytes(dir.filePath(QStringLiteral("Ozi/Viaje.plt")))
+                .contains(
+                    "\r\n40.793811,-3.987611,1,6038.385827,45078.2916667,01-Jun-23,07:00:00\r\n"));
+    QVERIFY(Bytes(dir.filePath(QStringLiteral("Compe/Viaje.wpt")))
+                .contains("Pe\xF1"
+                          "alara"));
+    QCOMPARE(Cell(w.form.Sgr, 0, 2).trimmed(), QStringLiteral("Subida"));
+    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);  // the track's points
+    QCOMPARE(Cell(w.form.Sgw, 2, 6), QStringLiteral("2023-06-01 07:30:29"));
+    QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    QVERIFY(w.messages.empty());
+
+    WriteFile(dir.filePath(QStringLiteral("Roto.gpx")),
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]>\n"
+              "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"><name>&a;</name></wpt></gpx>\n");
+    WriteFile(dir.filePath(QStringLiteral("ruta.rte")), kOziRoute);
+    w.form.CbTodos->setChecked(true);
+    QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
+    QCOMPARE(w.form.LblEstado->text(),
+             QString::fromUtf8("Convertidos 1 de 2 ficheros: 2 waypoints, 1 ruta con 2 puntos y 1 "
+                               "track con 2 segmentos y 3 puntos. 6 ficheros escritos en Ozi y "
+                               "Compe. Sin convertir: 1 GPX rechazado."));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), QStringList{"Viaje.gpx"});
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Ozi/ruta.rte"))));
+    QCOMPARE(w.messages.size(), std::size_t(1));
+    QCOMPARE(w.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(w.messages[0].text.startsWith(QString::fromUtf8("No se pudo convertir todo:")) &&
+                 w.messages[0].text.contains(QStringLiteral("DOCTYPE")),
+             qPrintable(w.messages[0].text));
+  }
+
+  // "También GPX" adds one GPX of each input beside its usual outputs and
+  // changes none of them; a GPX input gets none, its copy being one.
+  void alsoGpxAddsOneFileAndChangesNothingElse() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Sierra.rte"));
+    WriteFile(route, kOziRoute);
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = route;
+    w.form.BtnRutaClick();
+    const std::map<QString, QByteArray> without = Tree(dir.path());
+    QVERIFY(QDir(dir.filePath(QStringLiteral("Ozi"))).removeRecursively());
+    QVERIFY(QDir(dir.filePath(QStringLiteral("Compe"))).removeRecursively());
+
+    QTest::mouseClick(w.form.CbGpx, Qt::LeftButton);
+    QVERIFY(w.form.CbGpx->isChecked());
+    w.form.BtnRutaClick();
+    std::map<QString, QByteArray> with = Tree(dir.path());
+    const QByteArray gpx = with[QStringLiteral("Gpx/Sierra.gpx")];
+    with.erase(QStringLiteral("Gpx/Sierra.gpx"));
+    QVERIFY(with == without);
+    QVERIFY(gpx.startsWith("<?xml"));
+    QVERIFY(
+        gpx.contains("<name>Pe\xC3\xB1"
+                     "alara</name>"));
+    QCOMPARE(w.form.LblEstado->text(),
+             QString::fromUtf8("Ruta de OziExplorer «Sierra.rte»: 2 rutas y 3 puntos. 5 ficheros "
+                               "escritos en Ozi, Compe y Gpx, entre ellos el GPX «Sierra.gpx»."));
+
+    const QString viaje = dir.filePath(QStringLiteral("Viaje.gpx"));
+    WriteFile(viaje, kGpx);
+    w.chosen = viaje;
+    w.form.BtnFicWpClick();
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), (QStringList{"Sierra.gpx", "Viaje.gpx"}));
+    QCOMPARE(Bytes(dir.filePath(QStringLiteral("Gpx/Viaje.gpx"))), QByteArray::fromStdString(kGpx));
+    QVERIFY(w.messages.empty());
   }
 
   void batchConvertsAtMost500OrdinaryFilesOfTheFolder() {
@@ -471,6 +600,8 @@ class MainWindowTest : public QObject {
     WriteFile(dir.filePath(QStringLiteral("todo/t.trk")),
               "G  WGS 84\nU  1\nT  A 1\xBAN 2\xBA"
               "E 27-MAR-62 00:00:00 N 0\n");
+    WriteFile(dir.filePath(QStringLiteral("todo/g.gpx")), kGpx);
+    WriteFile(dir.filePath(QStringLiteral("suelto.gpx")), kGpx);
     WriteFile(dir.filePath(QStringLiteral("uno.WPT")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("otro.wpt")), kOziWaypoints);
     WriteFile(dir.filePath(QStringLiteral("nota.txt")), kOziWaypoints);
@@ -480,6 +611,7 @@ class MainWindowTest : public QObject {
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("todo"))),
+                  QUrl::fromLocalFile(dir.filePath(QStringLiteral("suelto.gpx"))),
                   QUrl::fromLocalFile(dir.filePath(QStringLiteral("uno.WPT"))),
                   QUrl::fromLocalFile(dir.filePath(QStringLiteral("nota.txt")))});
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -489,12 +621,17 @@ class MainWindowTest : public QObject {
     QApplication::sendEvent(&w.form, &drop);
     QVERIFY(drop.isAccepted());
 
-    QTRY_COMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"uno.wpt"});
+    QTRY_COMPARE(Files(dir.filePath(QStringLiteral("Compe"))),
+                 (QStringList{"suelto.trk", "suelto.wpt", "suelto_R1.rte", "uno.wpt"}));
     QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Compe"))),
-             (QStringList{"r.wpt", "r_R1.rte", "r_R2.rte", "t.trk", "w.wpt"}));
+             (QStringList{"g.trk", "g.wpt", "g_R1.rte", "r.wpt", "r_R1.rte", "r_R2.rte", "t.trk",
+                          "w.wpt"}));
     QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Ozi"))),
-             (QStringList{"r.rte", "r.wpt", "t.plt", "w.wpt"}));
-    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"uno.WPT"});
+             (QStringList{"g.plt", "g.wpt", "g_R1.rte", "r.rte", "r.wpt", "t.plt", "w.wpt"}));
+    QCOMPARE(Files(dir.filePath(QStringLiteral("todo/Gpx"))), QStringList{"g.gpx"});
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), QStringList{"suelto.gpx"});
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))),
+             (QStringList{"suelto.plt", "suelto.wpt", "suelto_R1.rte", "uno.WPT"}));
     QCOMPARE(w.form.EditFichero->text(), dir.filePath(QStringLiteral("uno.WPT")));
     QVERIFY(w.messages.empty());
   }
@@ -556,9 +693,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
 
     TForm1& f = w.form;
-    const QList<QWidget*> order = {f.BtnRuta,     f.Sgw,      f.EditVersion, f.EditDatum,
-                                   f.EditFichero, f.BtnFicWp, f.Sgr,         f.BtnAyuda,
-                                   f.CbTodos,     f.BtnTrack, f.BtnCarpeta,  f.BtnRuta};
+    const QList<QWidget*> order = {
+        f.BtnRuta,  f.Sgw,     f.EditVersion, f.EditDatum, f.EditFichero, f.BtnFicWp, f.Sgr,
+        f.BtnAyuda, f.CbTodos, f.BtnTrack,    f.CbGpx,     f.BtnCarpeta,  f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -683,6 +820,21 @@ class MainWindowTest : public QObject {
          "Track de OziExplorer «Paseo.plt»: 1 track con 2 segmentos y 3 puntos. 1 fichero escrito "
          "en Compe.",
          "Compe"},
+        {"Viaje.gpx", kGpx, Family::Waypoint,
+         "GPX «Viaje.gpx»: 2 waypoints, 1 ruta con 2 puntos y 1 track con 2 segmentos y 3 puntos. "
+         "6 ficheros escritos en Ozi y Compe.",
+         "Ozi"},
+        {"Puntos.gpx",
+         "<gpx version=\"1.0\"><wpt lat=\"1\" lon=\"2\"/><wpt lat=\"3\" lon=\"4\"/></gpx>",
+         Family::Route,
+         "GPX «Puntos.gpx»: 2 waypoints, 0 rutas y 0 tracks. 2 ficheros escritos en Ozi y Compe.",
+         "Ozi"},
+        {"vacio.gpx", "<gpx version=\"1.1\"><trk><trkseg/></trk></gpx>", Family::Track,
+         "«vacio.gpx» es un GPX que no se puede convertir: no se ha convertido nada (véase el "
+         "aviso).",
+         nullptr},
+        {"nota.gpx", "una\r\ndos\r\n", Family::Route,
+         "«nota.gpx» no es un GPX: no se ha convertido nada.", nullptr},
         {"nada.rte", "una\r\ndos\r\ntres\r\n", Family::Route,
          "«nada.rte» no es de OziExplorer ni de CompeGPS: no se ha convertido nada.", nullptr},
         {"corto.rte", "OziExplorer Route File Version 1.0\r\n", Family::Route,
@@ -718,8 +870,10 @@ class MainWindowTest : public QObject {
       } else {
         QVERIFY(opened.isEmpty());
       }
-      // A single short file still gets the design's warning, once.
-      QCOMPARE(w.messages.size(), std::size_t(QByteArray(c.name) == "corto.rte" ? 1 : 0));
+      // A single short file still gets the design's warning, once; a
+      // refused GPX, the box that says why.
+      const bool box = QByteArray(c.name) == "corto.rte" || QByteArray(c.name) == "vacio.gpx";
+      QCOMPARE(w.messages.size(), std::size_t(box ? 1 : 0));
     }
   }
 
