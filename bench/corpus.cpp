@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/track.h"
+
 namespace vialtrex::bench {
 
 namespace {
@@ -304,6 +306,45 @@ std::string CompeTrackFile(long points, std::uint64_t seed) {
     file += line;
     if (i == 0) Line(file, "t 4294967295|Traves\355a del Lan\355n|-1|-1");
   }
+  return file;
+}
+
+std::string GpxTrackFile(long points, std::uint64_t seed) {
+  TrackWalk walk(seed);
+  std::string file;
+  file.reserve(static_cast<std::size_t>(points) * 140 + 1024);
+  file +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"vialtrex-make-corpus\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+      "  <metadata>\n"
+      "    <time>2023-06-01T07:00:00Z</time>\n"
+      "  </metadata>\n"
+      "  <trk>\n"
+      "    <name>Traves\xC3\xAD"
+      "a del Lan\xC3\xAD"
+      "n</name>\n";
+  for (long i = 0; i < points; ++i) {
+    const TrackStep step = walk.Next();
+    if (step.newSegment) {
+      if (i > 0) file += "    </trkseg>\n";
+      file += "    <trkseg>\n";
+    }
+    // Days since 30 December 1899 to whole seconds, as the OziExplorer
+    // twin of this track rounds them.
+    const CivilTime c = ToCivil(static_cast<TrackTime>(step.days * 86400.0 + 0.5));
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "      <trkpt lat=\"%.9f\" lon=\"%.9f\">\n"
+                  "        <ele>%.3f</ele>\n"
+                  "        <time>%04d-%02d-%02dT%02d:%02d:%02dZ</time>\n"
+                  "      </trkpt>\n",
+                  step.latitude, step.longitude, step.feet * 0.3048, c.year, c.month, c.day, c.hour,
+                  c.minute, c.second);
+    file += text;
+  }
+  if (points > 0) file += "    </trkseg>\n";
+  file += "  </trk>\n</gpx>\n";
   return file;
 }
 

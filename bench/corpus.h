@@ -34,4 +34,9 @@ void OziWaypointBatch(int files, int points, std::uint64_t seed, std::vector<std
 std::string OziTrackFile(long points, std::uint64_t seed);
 std::string CompeTrackFile(long points, std::uint64_t seed);
 
+// The same walk as a GPX 1.1 track, UTF-8, laid out as GPSBabel writes
+// one: an element a line, coordinates with 9 decimals, altitudes in metres
+// with 3, times to the second in UTC, a <trkseg> per segment.
+std::string GpxTrackFile(long points, std::uint64_t seed);
+
 }  // namespace vialtrex::bench

@@ -12,6 +12,7 @@
 //   lote_unico/lote.wpt       the same 500 000 points in one file
 //   plt1m/track.plt           OziExplorer track, 1 000 000 points
 //   plt100k/track.plt         OziExplorer track, 100 000 points (its first tenth)
+//   gpx1m/track.gpx           the million-point walk as a GPX 1.1 track
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ int main(int argc, char* argv[]) {
   if (root.back() != vialtrex::kSeparator) root += vialtrex::kSeparator;
   bool ok = MakeFolder(fs, root);
   for (const char* folder : {"wpt200k", "rte200x500", "rte10000x1", "compe100k", "compe100k-ozi",
-                             "lote", "lote_unico", "plt1m", "plt100k"}) {
+                             "lote", "lote_unico", "plt1m", "plt100k", "gpx1m"}) {
     ok = ok && MakeFolder(fs, root + folder);
   }
   if (!ok) return 1;
@@ -81,5 +82,6 @@ int main(int argc, char* argv[]) {
   ok = Save(fs, root + "lote_unico/lote.wpt", whole) && ok;
   ok = Save(fs, root + "plt1m/track.plt", bench::OziTrackFile(1000000, 6)) && ok;
   ok = Save(fs, root + "plt100k/track.plt", bench::OziTrackFile(100000, 6)) && ok;
+  ok = Save(fs, root + "gpx1m/track.gpx", bench::GpxTrackFile(1000000, 6)) && ok;
   return ok ? 0 : 1;
 }
