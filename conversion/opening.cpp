@@ -121,7 +121,13 @@ bool Load(Workspace& ws, const std::string& path, bool byLines, OpenResult& resu
         original = std::move(content);
         content = std::move(decoded);
       }
-      LoadContent(ws, std::move(content));
+      if (byLines) {
+        LoadContent(ws, std::move(content));
+      } else {
+        // The XML parser reads the bytes as they are: a list of their
+        // lines would cost about half their size again, for nothing.
+        ws.FileContent = std::move(content);
+      }
       return true;
     } catch (const std::bad_alloc&) {
       read = IoResult::TooLarge(size);

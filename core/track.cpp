@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/speed/last_day.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -70,9 +71,10 @@ TrackCounts CountTracks(const std::vector<Track>& tracks) {
   return counts;
 }
 
-CivilTime ToCivil(TrackTime time) {
-  const std::int64_t days = FloorDiv(time, kSecondsPerDay);
-  const std::int64_t secs = time - days * kSecondsPerDay;
+namespace {
+
+// The date of a day counted from 30 December 1899.
+CivilDate DateOfDay(std::int64_t days) {
   const std::int64_t z = days + kEpochDays;
   const std::int64_t era = FloorDiv(z, 146097);
   const std::int64_t doe = z - era * 146097;
@@ -82,9 +84,19 @@ CivilTime ToCivil(TrackTime time) {
   const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-  return {year,
-          month,
-          day,
+  return {year, month, day};
+}
+
+}  // namespace
+
+CivilTime ToCivil(TrackTime time) {
+  const std::int64_t days = FloorDiv(time, kSecondsPerDay);
+  const std::int64_t secs = time - days * kSecondsPerDay;
+  thread_local LastDay<DateOfDay> last;
+  const CivilDate date = last.Date(days);
+  return {date.year,
+          date.month,
+          date.day,
           static_cast<int>(secs / 3600),
           static_cast<int>(secs / 60 % 60),
           static_cast<int>(secs % 60)};

@@ -233,7 +233,7 @@ void WriteCompeTracks(Workspace& ws, const PathParts& source) {
                 DecimalText(track.width > 0 ? track.width : kDefaultWidth), " -1.000000");
     }
     const bool metres = track.altitudeUnit == Track::AltitudeUnit::Metres;
-    std::string converted;
+    char converted[kAltitudeRoom];
     bool first = true;
     for (const TrackPoint& point : track.points) {
       sink.Append("T  A ");
@@ -245,8 +245,7 @@ void WriteCompeTracks(Workspace& ws, const PathParts& source) {
       sink.Append(point.newSegment ? " N " : " s ");
       std::string_view altitude = track.Altitude(point);
       if (!altitude.empty() && !metres) {
-        converted = FeetToMetres(altitude);
-        altitude = converted;
+        altitude = std::string_view(converted, FeetToMetres(altitude, converted));
       }
       if (altitude.empty()) {
         sink.Append(kNoAltitude);

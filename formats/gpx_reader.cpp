@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/speed/large_pages.h"
 #include "core/text.h"
 #include "formats/track_values.h"
 #include "formats/utf8_input.h"
@@ -27,6 +28,8 @@ constexpr std::size_t kMaxCell = kLineWidth;
 constexpr std::size_t kMaxNumber = 40;
 // expat takes an int length: the content goes in pieces of this size.
 constexpr std::size_t kChunk = 1 << 20;
+// The fewest bytes a track point takes in a document: <trkpt lat="0" lon="0"/>.
+constexpr std::size_t kLeastTrackPoint = 24;
 
 constexpr std::string_view kGpx10 = "http://www.topografix.com/GPX/1/0";
 constexpr std::string_view kGpx11 = "http://www.topografix.com/GPX/1/1";
@@ -39,6 +42,15 @@ struct Point {
   std::string name, cmt, desc, ele, time;  // UTF-8 as read
   std::string latitude, longitude;
   bool positioned = false;
+
+  // Emptied for the next point, keeping the room of its texts: a track of
+  // a million points then allocates nothing for them.
+  void Clear() {
+    for (std::string* text : {&name, &cmt, &desc, &ele, &time, &latitude, &longitude}) {
+      text->clear();
+    }
+    positioned = false;
+  }
 };
 
 struct Route {
@@ -69,8 +81,8 @@ Field FieldOf(std::string_view local, bool pointField) {
 
 // A decimal number with no more than kMaxNumber characters, cut in its
 // decimals when longer; empty when it is no decimal number or out of
-// range (`limit` 0: no range).
-std::string NumberText(std::string_view text, int limit) {
+// range (`limit` 0: no range). A part of `text`.
+std::string_view NumberText(std::string_view text, int limit) {
   text = Trim(text);
   if (limit > 0) {
     if (!TakeCoordinate(text, limit)) return {};
@@ -83,7 +95,7 @@ std::string NumberText(std::string_view text, int limit) {
     if (point == std::string_view::npos || point >= kMaxNumber - 1) return {};
     text = text.substr(0, kMaxNumber);
   }
-  return std::string(text);
+  return text;
 }
 
 class GpxParser {
@@ -92,7 +104,6 @@ class GpxParser {
     parser_ = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &GpxParser::Start, &GpxParser::End);
-    XML_SetCharacterDataHandler(parser_, &GpxParser::Text);
     XML_SetStartDoctypeDeclHandler(parser_, &GpxParser::Doctype);
     XML_SetEntityDeclHandler(parser_, &GpxParser::Entity);
   }
@@ -101,6 +112,7 @@ class GpxParser {
   GpxParser& operator=(const GpxParser&) = delete;
 
   void Parse(std::string_view content) {
+    size_ = content.size();
     std::size_t at = 0;
     do {
       const std::size_t size = std::min(kChunk, content.size() - at);
@@ -197,8 +209,7 @@ class GpxParser {
           route_ = Route();
         } else if (local == "trk") {
           context = Context::Trk;
-          ws_.Tracks.emplace_back();
-          ws_.Tracks.back().altitudeUnit = Track::AltitudeUnit::Metres;
+          StartTrack();
           segmentStarts_ = true;
         }
         break;
@@ -257,15 +268,15 @@ class GpxParser {
   }
 
   void StartPoint(const XML_Char** attributes) {
-    point_ = Point();
+    point_.Clear();
     std::string_view latitude, longitude;
     for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
       const std::string_view name = a[0];
       if (name == "lat") latitude = a[1];
       if (name == "lon") longitude = a[1];
     }
-    point_.latitude = NumberText(latitude, 90);
-    point_.longitude = NumberText(longitude, 180);
+    point_.latitude.assign(NumberText(latitude, 90));
+    point_.longitude.assign(NumberText(longitude, 180));
     point_.positioned = !point_.latitude.empty() && !point_.longitude.empty();
   }
 
@@ -273,7 +284,35 @@ class GpxParser {
     if (field == Field::None) return Context::Skip;
     field_ = field;
     text_.clear();
+    // Text is wanted only here: expat need not hand over the blanks
+    // between the elements, four calls in five in a recorded track.
+    XML_SetCharacterDataHandler(parser_, &GpxParser::Text);
     return Context::Leaf;
+  }
+
+  // A track's points and their texts take no more room than the rest of
+  // the document: a point is at least 24 bytes of XML,
+  // <trkpt lat="0" lon="0"/>, and its texts are copied from those bytes.
+  // That room, reserved at once on large pages, is only virtual until it
+  // is filled, and a track of a million points is never copied to grow.
+  // What the previous track left unused is given back first, so that no
+  // more than one such reservation stands at a time.
+  void StartTrack() {
+    if (!ws_.Tracks.empty()) {
+      Track& previous = ws_.Tracks.back();
+      const std::size_t unused = previous.text.capacity() - previous.text.size();
+      if (unused > previous.text.size() && unused > kChunk) {
+        previous.points.shrink_to_fit();
+        previous.text.shrink_to_fit();
+      }
+    }
+    Track& track = ws_.Tracks.emplace_back();
+    track.altitudeUnit = Track::AltitudeUnit::Metres;
+    const auto at =
+        static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser_)));
+    const std::size_t rest = size_ - std::min(size_, at);
+    ReserveLarge(track.points, rest / kLeastTrackPoint);
+    ReserveLarge(track.text, rest);
   }
 
   void OnText(std::string_view text) {
@@ -292,6 +331,7 @@ class GpxParser {
     const Context parent = contexts_.empty() ? Context::Document : contexts_.back();
     switch (context) {
       case Context::Leaf:
+        XML_SetCharacterDataHandler(parser_, nullptr);
         EndField(parent);
         break;
       case Context::Wpt:
@@ -338,7 +378,7 @@ class GpxParser {
       if (field_ == Field::Name) ws_.Tracks.back().name = Clean(text_);
       return;
     }
-    if (target != nullptr) *target = std::move(text_);
+    if (target != nullptr) target->assign(text_);
     text_.clear();
   }
 
@@ -348,7 +388,7 @@ class GpxParser {
       return;
     }
     Track& track = ws_.Tracks.back();
-    const std::string altitude = NumberText(point_.ele, 0);
+    const std::string_view altitude = NumberText(point_.ele, 0);
     track.AddPoint(point_.latitude, point_.longitude, altitude, ParseGpxTime(point_.time),
                    segmentStarts_ || track.points.empty());
     segmentStarts_ = false;
@@ -373,6 +413,7 @@ class GpxParser {
   std::vector<Context> contexts_;
   bool rootSeen_ = false;
   bool stopped_ = false;
+  std::size_t size_ = 0;  // of the whole document
   Field field_ = Field::None;
   std::string text_;
   Point point_;
@@ -448,7 +489,7 @@ GpxReading ReadGpx(Workspace& ws, std::string_view content) {
     ws.Points.SetCells(1, row,
                        {column1, DecimalText(number), parser.Clean(point.name), point.latitude,
                         point.longitude, parser.Clean(comment)});
-    ws.PointExtras.push_back({NumberText(point.ele, 0), ParseGpxTime(point.time)});
+    ws.PointExtras.push_back({std::string(NumberText(point.ele, 0)), ParseGpxTime(point.time)});
     ++row;
   };
   int number = 1;

@@ -185,7 +185,7 @@ void WriteOziTracks(Workspace& ws, const PathParts& source) {
               ",0,0,2,8421376");
     sink.Line(DecimalText(static_cast<long long>(track.points.size())));
     const bool feet = track.altitudeUnit == Track::AltitudeUnit::Feet;
-    std::string converted;
+    char converted[kAltitudeRoom];
     for (const TrackPoint& point : track.points) {
       AppendDegrees(sink, track.Latitude(point));
       sink.Append(1, ',');
@@ -197,8 +197,8 @@ void WriteOziTracks(Workspace& ws, const PathParts& source) {
       } else if (feet) {
         sink.Append(altitude);
       } else {
-        converted = MetresToFeet(altitude);
-        sink.Append(converted.empty() ? kNoAltitude : std::string_view(converted));
+        const std::size_t size = MetresToFeet(altitude, converted);
+        sink.Append(size == 0 ? kNoAltitude : std::string_view(converted, size));
       }
       sink.Append(1, ',');
       if (point.time == kNoTime) {

@@ -41,18 +41,29 @@ bool ParseDecimal(std::string_view text, Decimal& value) {
   return true;
 }
 
-// `mantissa` / 10^`scale` as text without trailing zeros after the point.
-std::string DecimalString(bool negative, std::uint64_t mantissa, int scale) {
-  std::string digits = std::to_string(mantissa);
-  if (static_cast<int>(digits.size()) <= scale) {
-    digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
+// `mantissa` / 10^`scale` as text without trailing zeros after the point,
+// into `out`; its size. At most 20 digits, a sign and a point.
+std::size_t PutDecimal(char* out, bool negative, std::uint64_t mantissa, int scale) {
+  // The digits from the last one; at least one before the point.
+  char reversed[kAltitudeRoom];
+  std::size_t count = 0;
+  const bool zero = mantissa == 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + mantissa % 10);
+    mantissa /= 10;
+  } while (mantissa != 0);
+  const auto decimals = static_cast<std::size_t>(scale);
+  while (count <= decimals) reversed[count++] = '0';
+  std::size_t size = 0;
+  if (negative && !zero) out[size++] = '-';
+  for (std::size_t i = count; i > decimals; --i) out[size++] = reversed[i - 1];
+  std::size_t last = 0;  // the first decimal kept, from the end
+  while (last < decimals && reversed[last] == '0') ++last;
+  if (last < decimals) {
+    out[size++] = '.';
+    for (std::size_t i = decimals; i > last; --i) out[size++] = reversed[i - 1];
   }
-  std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
-  std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(scale));
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (!fraction.empty()) text += "." + fraction;
-  if (negative && mantissa != 0) text.insert(0, 1, '-');
-  return text;
+  return size;
 }
 
 }  // namespace
@@ -98,38 +109,35 @@ bool TakeCoordinate(std::string_view& text, int limit) {
   return true;
 }
 
-std::string FeetToMetres(std::string_view feet) {
+std::size_t FeetToMetres(std::string_view feet, char* out) {
   Decimal value;
-  if (!ParseDecimal(feet, value)) return {};
+  if (!ParseDecimal(feet, value)) return 0;
   // At most 15 digits times 3048 stays below 2^63.
-  return DecimalString(value.negative, value.mantissa * 3048, value.scale + 4);
+  return PutDecimal(out, value.negative, value.mantissa * 3048, value.scale + 4);
+}
+
+std::size_t MetresToFeet(std::string_view metres, char* out) {
+  Decimal value;
+  if (!ParseDecimal(metres, value)) return 0;
+  // feet = mantissa * 10^4 / (3048 * 10^scale), cut to seven decimals,
+  // the seventh rounding the sixth. The product needs more than 64 bits.
+  std::uint64_t divisor = 3048;
+  for (int i = 0; i < value.scale; ++i) divisor *= 10;
+  const unsigned __int128 sevenths =
+      static_cast<unsigned __int128>(value.mantissa) * 100000000000 / divisor;
+  // No altitude is a million kilometres; the text below could not hold it.
+  if (sevenths / 10000000 >= 1000000000000) return 0;
+  return PutDecimal(out, value.negative, static_cast<std::uint64_t>(sevenths + 5) / 10, 6);
+}
+
+std::string FeetToMetres(std::string_view feet) {
+  char text[kAltitudeRoom];
+  return std::string(text, FeetToMetres(feet, text));
 }
 
 std::string MetresToFeet(std::string_view metres) {
-  Decimal value;
-  if (!ParseDecimal(metres, value)) return {};
-  // feet = mantissa * 10^4 / (3048 * 10^scale), by long division to seven
-  // decimals, the seventh rounding the sixth. 10^19 fits an unsigned
-  // 64-bit number, and so do ten times the divisor and the remainder.
-  const std::uint64_t numerator = value.mantissa * 10000;
-  std::uint64_t divisor = 3048;
-  for (int i = 0; i < value.scale; ++i) divisor *= 10;
-  std::uint64_t whole = numerator / divisor;
-  // No altitude is a million kilometres; the text below could not hold it.
-  if (whole >= 1000000000000) return {};
-  std::uint64_t rest = numerator % divisor;
-  std::uint64_t fraction = 0;
-  for (int i = 0; i < 7; ++i) {
-    rest *= 10;
-    fraction = fraction * 10 + rest / divisor;
-    rest %= divisor;
-  }
-  fraction = (fraction + 5) / 10;
-  if (fraction == 1000000) {
-    ++whole;
-    fraction = 0;
-  }
-  return DecimalString(value.negative, whole * 1000000 + fraction, 6);
+  char text[kAltitudeRoom];
+  return std::string(text, MetresToFeet(metres, text));
 }
 
 void AppendDegrees(LineSink& sink, std::string_view digits) {

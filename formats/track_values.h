@@ -38,6 +38,13 @@ bool TakeCoordinate(std::string_view& text, int limit);
 std::string FeetToMetres(std::string_view feet);
 std::string MetresToFeet(std::string_view metres);
 
+// The same into `out`, which has room for kAltitudeRoom bytes; the size of
+// the text, 0 when the conversion gives none. For writers that convert a
+// million altitudes and keep none of them.
+constexpr std::size_t kAltitudeRoom = 48;
+std::size_t FeetToMetres(std::string_view feet, char* out);
+std::size_t MetresToFeet(std::string_view metres, char* out);
+
 // A coordinate's digits, given without sign, with at least six decimals:
 // zeros are added, none is ever taken away.
 void AppendDegrees(LineSink& sink, std::string_view digits);

@@ -24,6 +24,15 @@ struct LargeFree {
 template <typename T>
 using LargeArray = std::unique_ptr<T[], LargeFree>;
 
+// Room for `count` elements in an empty vector or string, on large pages
+// where the host has them: for a store that a reader fills once, without
+// the page faults of 4 KiB pages nor the copies of growing.
+template <typename Container>
+void ReserveLarge(Container& container, std::size_t count) {
+  container.reserve(count);
+  PreferLargePages(container.data(), container.capacity() * sizeof(*container.data()));
+}
+
 // Room for `count` objects of a trivial type, left untouched. From one
 // large page on, the room is aligned to large pages and rounded up to
 // whole ones, so that none of it falls back to small pages.
