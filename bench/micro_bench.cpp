@@ -14,6 +14,7 @@
 #include "formats/compe_route.h"
 #include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
+#include "formats/gpx_reader.h"
 #include "formats/ozi_route.h"
 #include "formats/ozi_track.h"
 #include "formats/ozi_waypoints.h"
@@ -229,6 +230,19 @@ void BM_WriteCompeTracks(benchmark::State& state) {
   TrackWriterBenchmark(state, OziTrack(), ReadOziTrack, WriteCompeTracks);
 }
 BENCHMARK(BM_WriteCompeTracks)->Unit(benchmark::kMillisecond);
+
+// A GPX track of 100 000 points (14 MB), the content already in memory.
+void BM_ReadGpxTrack(benchmark::State& state) {
+  static const std::string file = bench::GpxTrackFile(100000, 6);
+  Workspace ws(Discarding());
+  for (auto _ : state) {
+    const GpxReading reading = ReadGpx(ws, file);
+    benchmark::DoNotOptimize(reading.verdict);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ReadGpxTrack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vialtrex

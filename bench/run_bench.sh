@@ -38,7 +38,7 @@ mkdir -p "$work/out"
 declare -A median peak size
 measure() {
   local name=$1 folder=$2 input=$3 args=$4 babel=$5
-  local clear="rm -rf $folder/Ozi $folder/Compe"
+  local clear="rm -rf $folder/Ozi $folder/Compe $folder/Gpx"
   local commands=(--prepare "$clear" "$convert $args")
   if [[ -n $babel ]]; then commands+=(--prepare "rm -f $work/out/gpsbabel.out" "$babel"); fi
   commands+=(--prepare "rm -f $work/out/copia" "cp $input $work/out/copia")
@@ -83,6 +83,11 @@ measure plt1m plt1m plt1m/track.plt plt1m/track.plt \
   "gpsbabel -t -i ozi -f plt1m/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
 measure plt100k plt100k plt100k/track.plt plt100k/track.plt \
   "gpsbabel -t -i ozi -f plt100k/track.plt -o ozi,pack=1 -F out/gpsbabel.out"
+# The same million points as a GPX track: GPSBabel writes the OziExplorer
+# track; Vialtrex writes it and the CompeGPS one, and copies the source
+# into Gpx.
+measure gpx1m gpx1m gpx1m/track.gpx gpx1m/track.gpx \
+  "gpsbabel -t -i gpx -f gpx1m/track.gpx -o ozi,pack=1 -F out/gpsbabel.out"
 # The batch next to one file holding the same points; cp copies that file.
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
@@ -99,6 +104,17 @@ hyperfine -N --style basic --min-runs "$min_runs" --warmup 1 --export-csv "$resu
   --prepare "$floor_clear" "$build/vialtrex-io-floor wpt200k/puntos.wpt out/suelo-copia out/suelo-salida $floor_output" \
   --prepare "$floor_clear" "cp wpt200k/puntos.wpt out/copia" | grep -E 'Benchmark|Time' || true
 mapfile -t floor_medians < <(tail -n +2 "$results/floor.csv" | cut -d, -f4)
+
+# The million-point GPX track: the conversion next to expat alone reading
+# the same file as the converter reads it and parsing it, with no handler,
+# on one core, in one run.
+gpx_clear="rm -rf gpx1m/Ozi gpx1m/Compe gpx1m/Gpx"
+echo
+echo "== suelo de expat (gpx1m)"
+hyperfine -N --style basic --min-runs "$min_runs" --warmup 1 --export-csv "$results/gpx-floor.csv" \
+  --prepare "$gpx_clear" "$convert gpx1m/track.gpx" \
+  --prepare "$gpx_clear" "$build/vialtrex-expat-floor gpx1m/track.gpx" | grep -E 'Benchmark|Time' || true
+mapfile -t gpx_floor < <(tail -n +2 "$results/gpx-floor.csv" | cut -d, -f4)
 
 # The window: from the end of the 200 000-point conversion to the first
 # paint of both tables, offscreen; the median of three runs.
@@ -131,7 +147,7 @@ echo
 echo "Medianas (ms), cocientes y memoria máxima (MB); límite de memoria = 3 x entrada + 30 MB"
 printf '%-12s %9s %10s %10s %8s %11s %10s %8s %8s\n' \
   caso "entrada" vialtrex gpsbabel cp "gpsbabel/v" "v/cp" memoria "límite"
-for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k; do
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k gpx1m; do
   v=${median[$name.vialtrex]}
   g=${median[$name.gpsbabel]:-}
   c=${median[$name.cp]}
@@ -146,12 +162,16 @@ echo
 echo "Rutas: $(per_point "${median[rte200x500.vialtrex]}" 100000) µs por punto (200 x 500)," \
   "$(per_point "${median[rte10000x1.vialtrex]}" 10000) µs por punto (10 000 x 1)"
 echo "Tracks: $(per_point "${median[plt1m.vialtrex]}" 1000000) µs por punto (1 000 000)," \
-  "$(per_point "${median[plt100k.vialtrex]}" 100000) µs por punto (100 000)"
+  "$(per_point "${median[plt100k.vialtrex]}" 100000) µs por punto (100 000)," \
+  "$(per_point "${median[gpx1m.vialtrex]}" 1000000) µs por punto GPX (1 000 000)"
 echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
   "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
 echo "Suelo de E/S de wpt200k (leer, copiar, escribir $(mb $((floor_output / 1024))) MB):" \
   "$(ms "${floor_medians[1]}") ms = $(ratio "${floor_medians[1]}" "${floor_medians[2]}") x cp;" \
   "conversión $(ms "${floor_medians[0]}") ms = $(ratio "${floor_medians[0]}" "${floor_medians[2]}") x cp"
+echo "Suelo de expat en gpx1m (leer y analizar, sin manejadores, un núcleo):" \
+  "$(ms "${gpx_floor[1]}") ms = GPSBabel / $(ratio "${median[gpx1m.gpsbabel]}" "${gpx_floor[1]}");" \
+  "conversión $(ms "${gpx_floor[0]}") ms"
 if [[ -n $window ]]; then
   echo "Ventana: tablas de 200 000 puntos dibujadas $window ms después del final de la conversión"
 fi
@@ -167,7 +187,9 @@ check "10 000 x 1 no más lento por punto que 200 x 500" \
   "${median[rte10000x1.vialtrex]} / 10000 <= ${median[rte200x500.vialtrex]} / 100000"
 check "track de 1 000 000 puntos no más lento por punto que el de 100 000 (x 1,2)" \
   "${median[plt1m.vialtrex]} / 1000000 <= 1.2 * ${median[plt100k.vialtrex]} / 100000"
-for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k; do
+check "GPX de 1 000 000 puntos al menos 10 veces más rápido que GPSBabel ($(ratio "${median[gpx1m.gpsbabel]}" "${median[gpx1m.vialtrex]}") veces)" \
+  "${median[gpx1m.gpsbabel]} / ${median[gpx1m.vialtrex]} >= 10"
+for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100k gpx1m; do
   check "$name: memoria máxima <= 3 x entrada + 30 MB" \
     "${peak[$name]} * 1024 <= 3 * ${size[$name]} + 30 * 1048576"
 done
