@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
     for (int run = 0; run < 2 * runs + 2; ++run) {
       // The first two runs warm the caches; the rest alternate.
       fs.durable = run % 2 == 1;
-      for (const char* sub : {"/Ozi", "/Compe"}) std::filesystem::remove_all(folder + sub);
+      for (const char* sub : {"/Ozi", "/Compe", "/Gpx"}) std::filesystem::remove_all(folder + sub);
       ::sync();
       fs.flushTime = {};
       fs.fileFlushes = fs.folderFlushes = 0;

@@ -135,7 +135,8 @@ fi
 echo
 echo "== coste de dejar las salidas en el disco (syncfs de los temporales y de las carpetas)"
 "$build/vialtrex-durability-bench" "$min_runs" wpt200k=wpt200k/puntos.wpt \
-  rte10000x1=rte10000x1/rutas.rte compe100k=compe100k/ruta.rte lote=--all,lote/lote_001.wpt |
+  rte10000x1=rte10000x1/rutas.rte compe100k=compe100k/ruta.rte lote=--all,lote/lote_001.wpt \
+  gpx1m=gpx1m/track.gpx |
   tee "$results/durability.txt"
 
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
