@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "core/speed/large_pages.h"
@@ -311,8 +312,13 @@ class GpxParser {
     const auto at =
         static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser_)));
     const std::size_t rest = size_ - std::min(size_, at);
-    ReserveLarge(track.points, rest / kLeastTrackPoint);
-    ReserveLarge(track.text, rest);
+    try {
+      ReserveLarge(track.points, rest / kLeastTrackPoint);
+      ReserveLarge(track.text, rest);
+    } catch (const std::bad_alloc&) {
+      // The room is a bet on the file, not a need: where the host will
+      // not promise it, the store grows as it fills.
+    }
   }
 
   void OnText(std::string_view text) {
