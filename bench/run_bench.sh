@@ -38,7 +38,9 @@ mkdir -p "$work/out"
 declare -A median peak size
 measure() {
   local name=$1 folder=$2 input=$3 args=$4 babel=$5
-  local clear="rm -rf $folder/Ozi $folder/Compe $folder/Gpx"
+  # Each run starts from a clean disk, so that the converter's flush pays
+  # for its own outputs only.
+  local clear="sh -c 'rm -rf $folder/Ozi $folder/Compe $folder/Gpx; sync'"
   local commands=(--prepare "$clear" "$convert $args")
   if [[ -n $babel ]]; then commands+=(--prepare "rm -f $work/out/gpsbabel.out" "$babel"); fi
   commands+=(--prepare "rm -f $work/out/copia" "cp $input $work/out/copia")
@@ -58,7 +60,7 @@ measure() {
     i=$((i + 1))
   done < <(tail -n +2 "$results/$name.csv" | awk -F, '{ print $(NF - 4) }')
 
-  $clear
+  rm -rf "$folder/Ozi" "$folder/Compe" "$folder/Gpx"
   /usr/bin/time -f '%M' -o "$results/$name.peak" $convert $args >/dev/null 2>&1 || true
   peak[$name]=$(tail -1 "$results/$name.peak")
   size[$name]=$(stat -c %s "$input")
@@ -92,18 +94,30 @@ measure gpx1m gpx1m gpx1m/track.gpx gpx1m/track.gpx \
 measure lote lote lote_unico/lote.wpt "--all lote/lote_001.wpt" ""
 size[lote]=$(cat lote/*.wpt | wc -c)
 
-# The file work alone, on the 200 000-point file: read it whole, write the
-# copy and a file as large as the converted one, next to the converter and
-# cp in one run.
-floor_output=$(stat -c %s wpt200k/Compe/puntos.wpt)
-floor_clear="rm -rf wpt200k/Ozi wpt200k/Compe out/suelo-copia out/suelo-salida out/copia"
+# The file work alone, done the cheapest way, next to the conversions in
+# one run: for the 200 000-point file, the copy in the kernel, one streamed
+# read and the converted file's bytes written (vialtrex-io-floor); for the
+# 10 000 routes, as many files of the same mean size created, written and
+# closed (vialtrex-create-floor). Each floor runs twice: with the flush the
+# converter makes of its outputs (one syncfs, then the folders), which is
+# the floor the targets use, and without it.
+wpt_output=$(stat -c %s wpt200k/Compe/puntos.wpt)
+rte_files=$(find rte10000x1/Ozi rte10000x1/Compe -type f | wc -l)
+rte_bytes=$(find rte10000x1/Ozi rte10000x1/Compe -type f -exec cat {} + | wc -c)
+wpt_clear="sh -c 'rm -rf wpt200k/Ozi wpt200k/Compe out/suelo; mkdir -p out/suelo; sync'"
+rte_clear="sh -c 'rm -rf rte10000x1/Ozi rte10000x1/Compe out/suelo; mkdir -p out/suelo; sync'"
+io_floor="$build/vialtrex-io-floor wpt200k/puntos.wpt out/suelo/copia out/suelo/salida $wpt_output"
+create_floor="$build/vialtrex-create-floor out/suelo/rutas $rte_files $rte_bytes"
 echo
-echo "== suelo de E/S (wpt200k)"
+echo "== suelos de E/S (wpt200k; rte10000x1: $rte_files ficheros, $rte_bytes bytes)"
 hyperfine -N --style basic --min-runs "$min_runs" --warmup 1 --export-csv "$results/floor.csv" \
-  --prepare "$floor_clear" "$convert wpt200k/puntos.wpt" \
-  --prepare "$floor_clear" "$build/vialtrex-io-floor wpt200k/puntos.wpt out/suelo-copia out/suelo-salida $floor_output" \
-  --prepare "$floor_clear" "cp wpt200k/puntos.wpt out/copia" | grep -E 'Benchmark|Time' || true
-mapfile -t floor_medians < <(tail -n +2 "$results/floor.csv" | cut -d, -f4)
+  --prepare "$wpt_clear" "$convert wpt200k/puntos.wpt" \
+  --prepare "$wpt_clear" "$io_floor --durable" \
+  --prepare "$wpt_clear" "$io_floor" \
+  --prepare "$rte_clear" "$convert rte10000x1/rutas.rte" \
+  --prepare "$rte_clear" "$create_floor --durable" \
+  --prepare "$rte_clear" "$create_floor" | grep -E 'Benchmark|Time' || true
+mapfile -t floor < <(tail -n +2 "$results/floor.csv" | awk -F, '{ print $(NF - 4) }')
 
 # The million-point GPX track: the conversion next to expat alone reading
 # the same file as the converter reads it and parsing it, with no handler,
@@ -167,9 +181,12 @@ echo "Tracks: $(per_point "${median[plt1m.vialtrex]}" 1000000) µs por punto (1 
   "$(per_point "${median[gpx1m.vialtrex]}" 1000000) µs por punto GPX (1 000 000)"
 echo "Lote de 500 ficheros / un fichero con los mismos puntos:" \
   "$(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}")"
-echo "Suelo de E/S de wpt200k (leer, copiar, escribir $(mb $((floor_output / 1024))) MB):" \
-  "$(ms "${floor_medians[1]}") ms = $(ratio "${floor_medians[1]}" "${floor_medians[2]}") x cp;" \
-  "conversión $(ms "${floor_medians[0]}") ms = $(ratio "${floor_medians[0]}" "${floor_medians[2]}") x cp"
+echo "wpt200k junto a su suelo (copia en el núcleo, lectura, $(mb $((wpt_output / 1024))) MB escritos):" \
+  "conversión $(ms "${floor[0]}") ms; suelo volcando $(ms "${floor[1]}") ms" \
+  "($(ratio "${floor[0]}" "${floor[1]}") x), sin volcar $(ms "${floor[2]}") ms ($(ratio "${floor[0]}" "${floor[2]}") x)"
+echo "rte10000x1 junto a su suelo (crear, escribir y cerrar $rte_files ficheros):" \
+  "conversión $(ms "${floor[3]}") ms; suelo volcando $(ms "${floor[4]}") ms" \
+  "($(ratio "${floor[3]}" "${floor[4]}") x), sin volcar $(ms "${floor[5]}") ms ($(ratio "${floor[3]}" "${floor[5]}") x)"
 echo "Suelo de expat en gpx1m (leer y analizar, sin manejadores, un núcleo):" \
   "$(ms "${gpx_floor[1]}") ms = GPSBabel / $(ratio "${median[gpx1m.gpsbabel]}" "${gpx_floor[1]}");" \
   "conversión $(ms "${gpx_floor[0]}") ms"
@@ -180,12 +197,14 @@ fi
 echo
 echo "Objetivos:"
 check() { if awk "BEGIN { exit !($2) }"; then echo "  cumple:    $1"; else echo "  NO cumple: $1"; fi; }
-check "200 000 puntos al menos 30 veces más rápido que GPSBabel" \
-  "${median[wpt200k.gpsbabel]} / ${median[wpt200k.vialtrex]} >= 30"
-check "200 000 puntos en menos de 5 veces lo que tarda cp" \
-  "${median[wpt200k.vialtrex]} / ${median[wpt200k.cp]} <= 5"
-check "10 000 x 1 no más lento por punto que 200 x 500" \
-  "${median[rte10000x1.vialtrex]} / 10000 <= ${median[rte200x500.vialtrex]} / 100000"
+check "200 000 puntos: a lo sumo 2 veces su suelo volcando ($(ratio "${floor[0]}" "${floor[1]}") veces)" \
+  "${floor[0]} <= 2 * ${floor[1]}"
+check "200 000 puntos: al menos 100 veces más rápido que GPSBabel ($(ratio "${median[wpt200k.gpsbabel]}" "${median[wpt200k.vialtrex]}") veces)" \
+  "${median[wpt200k.gpsbabel]} / ${median[wpt200k.vialtrex]} >= 100"
+check "10 000 rutas de un punto: a lo sumo 1,2 veces su suelo volcando ($(ratio "${floor[3]}" "${floor[4]}") veces)" \
+  "${floor[3]} <= 1.2 * ${floor[4]}"
+check "10 000 rutas de un punto: al menos 5 veces más rápido que GPSBabel ($(ratio "${median[rte10000x1.gpsbabel]}" "${median[rte10000x1.vialtrex]}") veces)" \
+  "${median[rte10000x1.gpsbabel]} / ${median[rte10000x1.vialtrex]} >= 5"
 check "track de 1 000 000 puntos no más lento por punto que el de 100 000 (x 1,2)" \
   "${median[plt1m.vialtrex]} / 1000000 <= 1.2 * ${median[plt100k.vialtrex]} / 100000"
 check "GPX de 1 000 000 puntos al menos 10 veces más rápido que GPSBabel ($(ratio "${median[gpx1m.gpsbabel]}" "${median[gpx1m.vialtrex]}") veces)" \
@@ -194,10 +213,10 @@ for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100
   check "$name: memoria máxima <= 3 x entrada + 30 MB" \
     "${peak[$name]} * 1024 <= 3 * ${size[$name]} + 30 * 1048576"
 done
-check "lote de 500 ficheros <= 1,5 veces un fichero con los mismos puntos" \
-  "${median[lote.vialtrex]} <= 1.5 * ${median[lote_unico.vialtrex]}"
+check "lote de 500 ficheros no más lento que un fichero con los mismos puntos ($(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}") veces)" \
+  "${median[lote.vialtrex]} <= ${median[lote_unico.vialtrex]}"
 if [[ -n $window ]]; then
-  check "la ventana muestra las tablas de 200 000 puntos antes de 1 s ($window ms)" "$window <= 1000"
+  check "la ventana muestra las tablas de 200 000 puntos antes de 100 ms ($window ms)" "$window <= 100"
 else
   echo "  sin medir: la ventana (compile con la ventana para medirla)"
 fi

@@ -64,12 +64,14 @@ namespace {
 // Puts the source's bytes into its format's subfolder unless a file of
 // that name is already there: the first copy of a source always stays. Like
 // a copy made by hand, it is readable by no one who cannot read the source.
+// A large copy is written while the file is converted, so `bytes` must
+// last until FinishBackgroundWrites.
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
                 const PathParts& source, std::string_view bytes) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
   if (OutputWillExist(ws, target)) return;
-  IoResult result = WriteWhole(ws, target, bytes, /*replace=*/false, path);
+  IoResult result = WriteWholeInBackground(ws, target, bytes, /*replace=*/false, path);
   if (!result && !OutputWillExist(ws, target)) {
     ws.Report(Failure::Kind::CopySource, target, result.reason);
   }
@@ -151,6 +153,17 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
 
   const bool byLines = family != Family::Gpx;
   std::string original;
+  // The copy of the source may still be reading `original` or the
+  // workspace's content: it ends before either can go, exception or not.
+  struct CopyWait {
+    Workspace& ws;
+    ~CopyWait() {
+      try {
+        FinishBackgroundWrites(ws);
+      } catch (...) {
+      }
+    }
+  } copyWait{ws};
   Utf8Decoding utf8;
   if (!Load(ws, path, byLines, result, original, utf8)) return result;
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;

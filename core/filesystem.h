@@ -39,6 +39,20 @@ class OutputStream {
   virtual IoResult Close() = 0;
 };
 
+// A new file that has no name yet: nothing of it is left behind when the
+// program ends before Publish gives it one. Close ends the writing and
+// keeps the file; destroying it unpublished discards it. It belongs to the
+// host alone, so its writes may run on another thread.
+class UnnamedFile : public OutputStream {
+ public:
+  // Takes from the file every permission that `like` lacks, as
+  // FileSystem::NarrowPermissions does for a named one.
+  virtual void NarrowPermissions(const std::string& like) = 0;
+  // Gives the closed file its name. With `replace` false an existing file
+  // of that name is left as it is and the call fails.
+  virtual IoResult Publish(const std::string& path, bool replace) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -55,13 +69,22 @@ class FileSystem {
   virtual std::uint64_t UsableMemory() = 0;
   // Creates a new file that must not exist yet.
   virtual IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) = 0;
+  // A new file in `folder` (with its trailing separator) to be named
+  // later; `out` stays empty where the host has no such files, or no room
+  // for another one open, and the caller then writes a named temporary.
+  virtual IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) {
+    (void)folder;
+    out.reset();
+    return IoResult::Success();
+  }
   // Replaces `to` if it exists.
   virtual IoResult Rename(const std::string& from, const std::string& to) = 0;
   // Fails when `to` exists, leaving it untouched.
   virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
   // Puts the content of these closed files on the disk, so that a rename
-  // that follows cannot outlive them after a power cut. One call for all of
+  // that follows cannot outlive them after a power cut. An unnamed file is
+  // given by the path it is to take. One call for all of
   // a command's files: a host that can flush a whole file system at once
   // (syncfs on Linux) does that once for each file system involved, rather
   // than once for each file.

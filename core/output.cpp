@@ -1,6 +1,7 @@
 #include "core/output.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace vialtrex {
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 constexpr int kTemporaryAttempts = 1000;
+// From this size on, WriteWholeInBackground writes on another thread.
+constexpr std::size_t kBackgroundSize = 1 << 20;
+// From this many unnamed outputs on, the commit names them on two threads.
+constexpr std::size_t kParallelPublish = 256;
 }  // namespace
 
 LineSink::LineSink(OutputStream& out)
@@ -52,10 +57,16 @@ IoResult LineSink::Finish() {
 std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder) {
   std::string folder = source.folder;
   folder += subfolder;
-  if (ws.fs.Kind(folder) != EntryKind::Folder) {
-    if (IoResult made = ws.fs.CreateFolder(folder); !made) {
-      ws.Report(Failure::Kind::CreateFolder, folder, made.reason);
+  // Within a commit, a folder found or made moments ago need not be asked
+  // for again by each of a file's thousands of routes.
+  if (ws.OpenCommits == 0 || folder != ws.PreparedFolder) {
+    bool ready = ws.fs.Kind(folder) == EntryKind::Folder;
+    if (!ready) {
+      IoResult made = ws.fs.CreateFolder(folder);
+      if (!made) ws.Report(Failure::Kind::CreateFolder, folder, made.reason);
+      ready = made.ok;
     }
+    ws.PreparedFolder = ready && ws.OpenCommits > 0 ? folder : std::string();
   }
   folder += kSeparator;
   return folder;
@@ -64,16 +75,24 @@ std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string
 namespace {
 
 struct Temporary {
-  std::string path;
+  std::string path;  // empty for an unnamed file
   std::unique_ptr<OutputStream> stream;
+  std::unique_ptr<UnnamedFile> unnamed;
+
+  OutputStream& Stream() { return unnamed ? *unnamed : *stream; }
 };
 
-// A hidden name in the target's folder, so the final rename stays on one
-// file system and a folder batch never lists it. The numbers go on from
-// the last one taken: a commit may hold thousands of temporaries in one
-// folder, and each new one must not try all the names before it.
+// An unnamed file where the host has them; else a hidden name in the
+// target's folder, so the final rename stays on one file system and a
+// folder batch never lists it. The numbers go on from the last one taken:
+// a commit may hold thousands of temporaries in one folder, and each new
+// one must not try all the names before it.
 IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& temporary) {
   const std::string folder = target.substr(0, target.rfind(kSeparator) + 1);
+  if (IoResult created = ws.fs.CreateUnnamed(folder, temporary.unnamed);
+      created && temporary.unnamed) {
+    return created;
+  }
   IoResult created;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const unsigned number = ws.NextTemporary++;
@@ -85,19 +104,25 @@ IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& te
   return created;
 }
 
+// Whatever state a pending output's bytes are in, they are given up.
+void Discard(Workspace& ws, PendingOutput& output) {
+  if (output.writing.valid()) output.writing.wait();
+  if (!output.temporary.empty()) ws.fs.Remove(output.temporary);
+  output.temporary.clear();
+  output.unnamed.reset();
+}
+
 // Files the temporary to be renamed by the commit. A later output of the
 // same name replaces an earlier one, as it would on the disk, so only the
 // later one need be flushed and renamed.
 void Queue(Workspace& ws, PendingOutput output) {
   const auto [found, added] = ws.PendingByTarget.try_emplace(output.target, ws.Pending.size());
   if (!added && !output.replace) {
-    ws.fs.Remove(output.temporary);  // a copy never replaces a file
+    Discard(ws, output);  // a copy never replaces a file
     return;
   }
   if (!added) {
-    PendingOutput& earlier = ws.Pending[found->second];
-    ws.fs.Remove(earlier.temporary);
-    earlier.temporary.clear();
+    Discard(ws, ws.Pending[found->second]);
     found->second = ws.Pending.size();
   }
   ws.Pending.push_back(std::move(output));
@@ -105,13 +130,40 @@ void Queue(Workspace& ws, PendingOutput output) {
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind(kSeparator) + 1); }
 
+// Gives every unnamed file its name, by index into `pending`. The targets
+// are all distinct, so with thousands of them the second core takes half:
+// each name costs a look-up and an entry in the folder.
+std::vector<IoResult> PublishUnnamed(std::vector<PendingOutput>& pending) {
+  std::vector<IoResult> results(pending.size());
+  std::vector<std::size_t> unnamed;
+  for (std::size_t index = 0; index < pending.size(); ++index) {
+    if (pending[index].unnamed) unnamed.push_back(index);
+  }
+  const auto publish = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      PendingOutput& output = pending[unnamed[i]];
+      results[unnamed[i]] = output.unnamed->Publish(output.target, output.replace);
+    }
+  };
+  const std::size_t half = unnamed.size() >= kParallelPublish ? unnamed.size() / 2 : 0;
+  std::future<void> second;
+  if (half > 0) second = std::async(std::launch::async, publish, half, unnamed.size());
+  publish(0, half > 0 ? half : unnamed.size());
+  if (second.valid()) second.get();
+  return results;
+}
+
 void Commit(Workspace& ws) {
+  FinishBackgroundWrites(ws);
   std::vector<PendingOutput> pending = std::move(ws.Pending);
   ws.Pending.clear();
   ws.PendingByTarget.clear();
   ws.NextTemporary = 0;
+  ws.PreparedFolder.clear();
+  // An unnamed file is flushed by the name it is to take.
   std::vector<std::string> temporaries;
   for (const PendingOutput& output : pending) {
+    if (output.unnamed) temporaries.push_back(output.target);
     if (!output.temporary.empty()) temporaries.push_back(output.temporary);
   }
   if (temporaries.empty()) return;
@@ -119,23 +171,31 @@ void Commit(Workspace& ws) {
   // Nothing takes its name before every byte is on the disk: a flush that
   // fails leaves all the older outputs as they were.
   const IoResult flushed = ws.fs.FlushFiles(temporaries);
+  std::vector<IoResult> published;
+  if (flushed) published = PublishUnnamed(pending);
   std::vector<std::string> folders;
   std::vector<std::string> failed;
-  for (const PendingOutput& output : pending) {
-    if (output.temporary.empty()) continue;
+  for (std::size_t index = 0; index < pending.size(); ++index) {
+    PendingOutput& output = pending[index];
+    if (!output.Live()) continue;
     IoResult renamed = flushed;
     if (renamed) {
-      renamed = output.replace ? ws.fs.Rename(output.temporary, output.target)
-                               : ws.fs.RenameNoReplace(output.temporary, output.target);
+      if (output.unnamed) {
+        renamed = std::move(published[index]);
+      } else {
+        renamed = output.replace ? ws.fs.Rename(output.temporary, output.target)
+                                 : ws.fs.RenameNoReplace(output.temporary, output.target);
+      }
     }
     if (renamed) {
+      output.unnamed.reset();
       const std::string folder = FolderOf(output.target);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
         folders.push_back(folder);
       }
       continue;
     }
-    ws.fs.Remove(output.temporary);
+    Discard(ws, output);
     // A copy whose place another file took meanwhile: the first copy stays.
     if (!output.replace && flushed && ws.fs.Kind(output.target) != EntryKind::Missing) continue;
     ws.Report(output.replace ? Failure::Kind::WriteOutput : Failure::Kind::CopySource,
@@ -154,23 +214,42 @@ void Commit(Workspace& ws) {
   });
 }
 
-// The bytes go to a temporary, which is queued for the commit.
+// The bytes go to a temporary, which is queued for the commit. With
+// `background`, an unnamed temporary gets its bytes on another thread.
 IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
                                const std::function<IoResult(OutputStream&)>& fill,
-                               const std::string& permissionsOf = {}) {
+                               const std::string& permissionsOf = {},
+                               std::function<IoResult(OutputStream&)> background = {}) {
   Temporary temporary;
   if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
   // Before the first byte: whoever may not read the model must not get
   // the chance to open the file while it is being written.
-  if (!permissionsOf.empty()) ws.fs.NarrowPermissions(temporary.path, permissionsOf);
-  IoResult result = fill(*temporary.stream);
-  IoResult closed = temporary.stream->Close();
+  if (!permissionsOf.empty()) {
+    if (temporary.unnamed) {
+      temporary.unnamed->NarrowPermissions(permissionsOf);
+    } else {
+      ws.fs.NarrowPermissions(temporary.path, permissionsOf);
+    }
+  }
+  if (temporary.unnamed && background) {
+    OutputStream& stream = *temporary.unnamed;
+    PendingOutput output{{}, path, replace, std::move(temporary.unnamed), {}};
+    output.writing = std::async(std::launch::async, [&stream, fill = std::move(background)] {
+      IoResult result = fill(stream);
+      IoResult closed = stream.Close();
+      return result ? closed : result;
+    });
+    Queue(ws, std::move(output));
+    return IoResult::Success();
+  }
+  IoResult result = fill(temporary.Stream());
+  IoResult closed = temporary.Stream().Close();
   if (result) result = closed;
   if (!result) {
-    ws.fs.Remove(temporary.path);
+    if (!temporary.path.empty()) ws.fs.Remove(temporary.path);
     return result;
   }
-  Queue(ws, {std::move(temporary.path), path, replace});
+  Queue(ws, {std::move(temporary.path), path, replace, std::move(temporary.unnamed), {}});
   return result;
 }
 
@@ -221,6 +300,37 @@ IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view byt
   OutputCommit commit(ws);
   return WriteThroughTemporary(
       ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf);
+}
+
+IoResult WriteWholeInBackground(Workspace& ws, const std::string& path, std::string_view bytes,
+                                bool replace, const std::string& permissionsOf) {
+  OutputCommit commit(ws);
+  // A thread costs more than writing a small file.
+  std::function<IoResult(OutputStream&)> background;
+  if (bytes.size() >= kBackgroundSize) {
+    background = [bytes](OutputStream& out) { return out.Write(bytes); };
+  }
+  return WriteThroughTemporary(
+      ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf,
+      std::move(background));
+}
+
+void FinishBackgroundWrites(Workspace& ws) {
+  for (std::size_t index = 0; index < ws.Pending.size(); ++index) {
+    PendingOutput& output = ws.Pending[index];
+    if (!output.writing.valid()) continue;
+    const IoResult written = output.writing.get();
+    if (written) continue;
+    output.unnamed.reset();
+    if (const auto found = ws.PendingByTarget.find(output.target);
+        found != ws.PendingByTarget.end() && found->second == index) {
+      ws.PendingByTarget.erase(found);
+    }
+    if (!output.replace && OutputWillExist(ws, output.target)) continue;
+    ws.Report(output.replace ? Failure::Kind::WriteOutput : Failure::Kind::CopySource,
+              output.target, written.reason);
+    std::erase(ws.WrittenFiles, output.target);
+  }
 }
 
 void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,

@@ -95,6 +95,16 @@ bool OutputWillExist(Workspace& ws, const std::string& path);
 IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
                     const std::string& permissionsOf = {});
 
+// WriteWhole, but where the host allows it a large file's bytes are written
+// on another thread while the caller goes on; `bytes` must stay as they are
+// until FinishBackgroundWrites. A failure of that write is reported then.
+IoResult WriteWholeInBackground(Workspace& ws, const std::string& path, std::string_view bytes,
+                                bool replace, const std::string& permissionsOf = {});
+
+// Waits for every write begun by WriteWholeInBackground and reports those
+// that failed, whose outputs are then dropped. The commit calls it too.
+void FinishBackgroundWrites(Workspace& ws);
+
 // One output file from the point table: the source's base name + ".wpt".
 void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
                          const std::function<void(LineSink&)>& lines);

@@ -3,6 +3,8 @@
 // window owns one; each test builds a fresh one.
 #pragma once
 
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,10 +73,16 @@ struct PointExtra {
 
 // An output whose bytes are in a temporary file beside it, waiting for the
 // rename that gives it its name (core/output.h).
+// Where the host has unnamed files, the bytes are in one of those instead,
+// and a large one may still be being written on another thread.
 struct PendingOutput {
   std::string temporary;  // empty once a later output of the same name took its place
   std::string target;
   bool replace;  // false for the copy of a source, which replaces nothing
+  std::unique_ptr<UnnamedFile> unnamed;
+  std::future<IoResult> writing;  // valid while the bytes are still being written
+
+  bool Live() const { return !temporary.empty() || unnamed != nullptr; }
 };
 
 constexpr int kRouteColumns = 4;
@@ -123,6 +131,7 @@ struct Workspace {
   std::vector<PendingOutput> Pending;
   std::unordered_map<std::string, std::size_t> PendingByTarget;  // index into Pending
   int OpenCommits = 0;
+  std::string PreparedFolder;  // found or made since the open commit began
   unsigned NextTemporary = 0;  // the number the next temporary's name tries first
 
   void Report(Failure::Kind kind, std::string path, std::string reason);

@@ -13,11 +13,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <set>
 #include <utility>
 
 #include "core/filesystem.h"
+#include "core/host/unnamed_files.h"
 #include "core/speed/large_pages.h"
 
 namespace vialtrex {
@@ -187,6 +189,10 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
+  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
+    return unnamed_.Create(folder, out);
+  }
+
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     struct stat model {};
     struct stat current {};
@@ -226,6 +232,8 @@ class HostFs final : public FileSystem {
   }
 
   IoResult FlushFiles(const std::vector<std::string>& files) override {
+    // Unnamed files still being written would miss the flush.
+    unnamed_.Drain();
 #ifdef __linux__
     // syncfs writes out every dirty page of one file system at once: one
     // call per file system, however many files. A file lives on the file
@@ -285,6 +293,9 @@ class HostFs final : public FileSystem {
     if (folder.back() != kSeparator) folder += kSeparator;
     return folder;
   }
+
+ private:
+  UnnamedFiles unnamed_;
 };
 
 }  // namespace

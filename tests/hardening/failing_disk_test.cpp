@@ -474,6 +474,77 @@ TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
   }
 }
 
+// The host's own file system, stopped dead at one of its flushes.
+class StopAtFlush final : public FileSystem {
+ public:
+  explicit StopAtFlush(Call stop) : stop_(stop) {}
+  EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
+  IoResult CreateFolder(const std::string& path) override { return host_.CreateFolder(path); }
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
+    return host_.ReadFile(path, content, limit);
+  }
+  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
+  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
+    return host_.CreateUnnamed(folder, out);
+  }
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    return host_.CreateNew(path, out);
+  }
+  IoResult Rename(const std::string& from, const std::string& to) override {
+    return host_.Rename(from, to);
+  }
+  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    return host_.RenameNoReplace(from, to);
+  }
+  IoResult Remove(const std::string& path) override { return host_.Remove(path); }
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    if (stop_ == Call::FlushFiles) std::_Exit(kPowerCut);
+    return host_.FlushFiles(files);
+  }
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    if (stop_ == Call::FlushFolders) std::_Exit(kPowerCut);
+    return host_.FlushFolders(folders);
+  }
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    host_.NarrowPermissions(path, like);
+  }
+  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
+    return host_.ListNames(folder, names);
+  }
+  std::string ExecutableFolder() override { return host_.ExecutableFolder(); }
+  std::string CurrentFolder() override { return host_.CurrentFolder(); }
+
+ private:
+  Call stop_;
+  FileSystem& host_ = HostFileSystem();
+};
+
+// On the host, outputs may be files without a name until the commit names
+// them. Stopped before the flush, a batch leaves every output as it was and
+// nothing else behind; stopped after the names were given and before the
+// folders are flushed, every output is new and whole, and again nothing
+// else is there.
+TEST(DurableOutputs, TheHostLeavesNoTemporaryWhereverTheProcessStops) {
+  for (const Call stop : {Call::FlushFiles, Call::FlushFolders}) {
+    SCOPED_TRACE(stop == Call::FlushFiles ? "before the flush" : "before the folders' flush");
+    Batch batch(false);
+    EXPECT_EXIT(
+        {
+          StopAtFlush fs(stop);
+          ConvertFolder(batch.folder, fs);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(kPowerCut), "");
+    const Snapshot now = TakeSnapshot(batch.folder.path());
+    const Snapshot& expected = stop == Call::FlushFiles ? batch.old : batch.fresh;
+    for (const std::string& output : AllOutputs()) {
+      ASSERT_EQ(now.count(output), 1u) << output;
+      EXPECT_TRUE(now.at(output) == expected.at(output)) << output;
+    }
+    EXPECT_EQ(testing::Leftovers(batch.folder.path()), std::vector<std::string>{});
+  }
+}
+
 #endif
 
 #ifdef __linux__

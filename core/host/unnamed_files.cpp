@@ -1,0 +1,360 @@
+#include "core/host/unnamed_files.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace vialtrex {
+
+#ifdef O_TMPFILE
+
+namespace {
+
+// Up to this size an output's bytes wait in memory for a worker, which
+// creates the file and writes them at once; a larger one is created and
+// written where it is made, as it would cost more memory than it saves.
+constexpr std::size_t kDeferred = 256 << 10;
+// The cores this machine class has: one formats, the others create.
+constexpr int kWorkers = 2;
+// A worker with nothing to do waits this long for more before it ends, so
+// a batch of small files does not start a thread for each.
+constexpr auto kIdle = std::chrono::milliseconds(20);
+
+IoResult Failure(int error) { return IoResult::Failure(std::strerror(error)); }
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+struct Folder {
+  Fd fd;
+  std::string path;  // with its trailing separator
+};
+
+// How many unnamed files may be open at once: each holds a descriptor until
+// the commit names it, and the descriptors must not run out for the rest.
+// The soft limit is raised to the hard one first, as a program that uses no
+// select() may; past the share, outputs fall back to named temporaries.
+std::size_t Share() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    struct rlimit raised = limit;
+    raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, rlim_t{1} << 20);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur > 512 ? static_cast<std::size_t>(limit.rlim_cur) - 256 : 0;
+}
+
+class File;
+
+}  // namespace
+
+struct UnnamedFiles::State {
+  // Used by the creating thread only.
+  bool checked = false;
+  std::size_t share = 0;
+  std::map<std::string, std::weak_ptr<const Folder>> folders;
+  std::string noUnnamedFiles;  // the last folder found without them
+
+  std::mutex mutex;
+  std::condition_variable changed;  // a job queued, or one finished
+  std::deque<File*> queue;
+  int workers = 0;
+  int busy = 0;
+  std::atomic<std::size_t> open = 0;
+  std::atomic<bool> emptyPathLinks = true;
+};
+
+namespace {
+
+using State = UnnamedFiles::State;
+
+class File final : public UnnamedFile {
+ public:
+  File(std::shared_ptr<State> state, std::shared_ptr<const Folder> folder)
+      : state_(std::move(state)), folder_(std::move(folder)) {
+    ++state_->open;
+  }
+  ~File() override {
+    Wait();
+    --state_->open;
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  IoResult Write(std::string_view bytes) override {
+    if (!direct_) {
+      if (pending_.size() + bytes.size() <= kDeferred) {
+        pending_.append(bytes);
+        return IoResult::Success();
+      }
+      if (const int error = Open(); error != 0) return Failure(error);
+      direct_ = true;
+      std::string pending = std::move(pending_);
+      if (const int error = WriteAll(pending); error != 0) return Failure(error);
+    }
+    if (const int error = WriteAll(bytes); error != 0) return Failure(error);
+    return IoResult::Success();
+  }
+
+  // A small file is handed to a worker; the descriptor stays open either
+  // way, since closing it would discard the file.
+  IoResult Close() override {
+    if (direct_ || queued_) return IoResult::Success();
+    std::unique_lock lock(state_->mutex);
+    if (state_->workers < kWorkers) {
+      try {
+        std::thread(Work, state_).detach();
+        ++state_->workers;
+      } catch (const std::system_error&) {
+        // No thread to be had: with none at work, the file is made here.
+        if (state_->workers == 0) {
+          lock.unlock();
+          Fill();
+          direct_ = true;
+          return IoResult::Success();
+        }
+      }
+    }
+    queued_ = true;
+    state_->queue.push_back(this);
+    state_->changed.notify_all();
+    return IoResult::Success();
+  }
+
+  void NarrowPermissions(const std::string& like) override {
+    struct stat model {};
+    if (::stat(like.c_str(), &model) != 0) return;
+    mask_ = model.st_mode & 07777;
+    if (fd_.get() >= 0) Narrow();
+  }
+
+  IoResult Publish(const std::string& path, bool replace) override {
+    Wait();
+    if (error_ != 0) return Failure(error_);
+    // The writers name their outputs in the folder the file was made in;
+    // any other path is taken whole.
+    const std::string& in = folder_->path;
+    int folder = AT_FDCWD;
+    std::string name = path;
+    if (path.size() > in.size() && path.compare(0, in.size(), in) == 0 &&
+        path.find(kSeparator, in.size()) == std::string::npos) {
+      folder = folder_->fd.get();
+      name = path.substr(in.size());
+    }
+    // A link never replaces: a new name is made in one step, and an
+    // existing file of that name is found rather than overwritten.
+    if (Link(folder, name) == 0) return Closed();
+    if (errno != EEXIST || !replace) return Failure(errno);
+    // Replacing: a hidden name first, then a rename over the old file,
+    // which other programs see change from old and whole to new and whole.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      const std::string hidden =
+          ".vialtrex-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+      if (Link(folder_->fd.get(), hidden) != 0) {
+        if (errno == EEXIST) continue;
+        return Failure(errno);
+      }
+      if (::renameat(folder_->fd.get(), hidden.c_str(), folder, name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder_->fd.get(), hidden.c_str(), 0);
+        return Failure(error);
+      }
+      return Closed();
+    }
+    return Failure(EEXIST);
+  }
+
+ private:
+  static void Work(std::shared_ptr<State> state) {
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+      if (state->queue.empty() &&
+          !state->changed.wait_for(lock, kIdle, [&] { return !state->queue.empty(); })) {
+        break;
+      }
+      File* file = state->queue.front();
+      state->queue.pop_front();
+      ++state->busy;
+      lock.unlock();
+      file->Fill();
+      lock.lock();
+      --state->busy;
+      file->done_ = true;
+      state->changed.notify_all();
+    }
+    --state->workers;
+    state->changed.notify_all();
+  }
+
+  // On a worker: the file is made and given its bytes; a failure is kept
+  // for Publish to report.
+  void Fill() {
+    error_ = Open();
+    if (error_ == 0) error_ = WriteAll(pending_);
+    std::string().swap(pending_);
+  }
+
+  void Wait() {
+    if (!queued_) return;
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return done_; });
+  }
+
+  int Open() {
+    fd_ = Fd(::openat(folder_->fd.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd_.get() < 0) return errno;
+    // Before the first byte: whoever may not read the model must not get
+    // the chance to read the file once it has a name.
+    if (mask_ != 07777) Narrow();
+    return 0;
+  }
+
+  void Narrow() {
+    struct stat current {};
+    if (::fstat(fd_.get(), &current) != 0) return;
+    const mode_t narrowed = current.st_mode & mask_ & 07777;
+    if (narrowed != (current.st_mode & 07777)) ::fchmod(fd_.get(), narrowed);
+  }
+
+  int WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+  }
+
+  // Straight from the descriptor where the system lets this process do
+  // that (it takes a capability), else through its /proc link.
+  int Link(int folder, const std::string& name) {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.get());
+    if (!state_->emptyPathLinks) {
+      return ::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (::linkat(fd_.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+    const int first = errno;
+    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      state_->emptyPathLinks = false;
+      return 0;
+    }
+    if (errno == ENOENT) errno = first;
+    return -1;
+  }
+
+  IoResult Closed() {
+    if (!fd_.Close()) return Failure(errno);
+    return IoResult::Success();
+  }
+
+  std::shared_ptr<State> state_;
+  std::shared_ptr<const Folder> folder_;
+  Fd fd_;
+  std::string pending_;
+  mode_t mask_ = 07777;
+  bool direct_ = false;
+  bool queued_ = false;
+  bool done_ = false;  // under the state's mutex
+  int error_ = 0;
+};
+
+}  // namespace
+
+UnnamedFiles::UnnamedFiles() : state_(std::make_shared<State>()) {}
+
+UnnamedFiles::~UnnamedFiles() = default;
+
+IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFile>& out) {
+  out.reset();
+  State& state = *state_;
+  if (!state.checked) {
+    state.checked = true;
+    // Publish may need /proc to name a file; without it, never start one.
+    state.share = ::access("/proc/self/fd", X_OK) == 0 ? Share() : 0;
+  }
+  if (state.open >= state.share || path == state.noUnnamedFiles) return IoResult::Success();
+  // The files of one folder share its descriptor; it closes with the last.
+  std::shared_ptr<const Folder> folder = state.folders[path].lock();
+  if (!folder) {
+    std::erase_if(state.folders, [](const auto& entry) { return entry.second.expired(); });
+    Fd opened(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.get() < 0) return IoResult::Success();
+    // Whether the folder's file system has unnamed files is known only on
+    // trying, which a worker must not be the first to do: a refusal, in
+    // whichever way, leaves the named temporaries, which report any real
+    // failure.
+    if (Fd probe(::openat(opened.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        probe.get() < 0) {
+      state.noUnnamedFiles = path;
+      return IoResult::Success();
+    }
+    folder = std::make_shared<const Folder>(Folder{std::move(opened), path});
+    state.folders[path] = folder;
+  }
+  out = std::make_unique<File>(state_, std::move(folder));
+  return IoResult::Success();
+}
+
+void UnnamedFiles::Drain() {
+  std::unique_lock lock(state_->mutex);
+  state_->changed.wait(lock, [&] { return state_->queue.empty() && state_->busy == 0; });
+}
+
+#else
+
+struct UnnamedFiles::State {};
+
+UnnamedFiles::UnnamedFiles() = default;
+UnnamedFiles::~UnnamedFiles() = default;
+
+IoResult UnnamedFiles::Create(const std::string&, std::unique_ptr<UnnamedFile>& out) {
+  out.reset();
+  return IoResult::Success();
+}
+
+void UnnamedFiles::Drain() {}
+
+#endif
+
+}  // namespace vialtrex
