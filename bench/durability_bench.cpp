@@ -42,6 +42,10 @@ class FlushingFileSystem final : public vialtrex::FileSystem {
     return host_.ReadFile(path, content, limit);
   }
   std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
+  IoResult CreateUnnamed(const std::string& folder,
+                         std::unique_ptr<vialtrex::UnnamedFile>& out) override {
+    return host_.CreateUnnamed(folder, out);
+  }
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
     return host_.CreateNew(path, out);
   }

@@ -29,6 +29,8 @@ namespace {
 // creates the file and writes them at once; a larger one is created and
 // written where it is made, as it would cost more memory than it saves.
 constexpr std::size_t kDeferred = 256 << 10;
+// At most this many bytes wait for the workers at any time.
+constexpr std::size_t kQueuedBytes = 16 << 20;
 // The cores this machine class has: one formats, the others create.
 constexpr int kWorkers = 2;
 // A worker with nothing to do waits this long for more before it ends, so
@@ -96,6 +98,8 @@ struct UnnamedFiles::State {
   std::deque<File*> queue;
   int workers = 0;
   int busy = 0;
+  std::size_t queuedBytes = 0;
+  pid_t process = ::getpid();  // the one whose threads use this state
   std::atomic<std::size_t> open = 0;
   std::atomic<bool> emptyPathLinks = true;
 };
@@ -137,21 +141,25 @@ class File final : public UnnamedFile {
   IoResult Close() override {
     if (direct_ || queued_) return IoResult::Success();
     std::unique_lock lock(state_->mutex);
-    if (state_->workers < kWorkers) {
+    // The bytes waiting for the workers are held to a bound: when they
+    // fall behind (a slow disk), the file is made here instead.
+    bool here = state_->queuedBytes + pending_.size() > kQueuedBytes;
+    if (!here && state_->workers < kWorkers) {
       try {
         std::thread(Work, state_).detach();
         ++state_->workers;
       } catch (const std::system_error&) {
-        // No thread to be had: with none at work, the file is made here.
-        if (state_->workers == 0) {
-          lock.unlock();
-          Fill();
-          direct_ = true;
-          return IoResult::Success();
-        }
+        here = state_->workers == 0;  // no thread to be had, and none at work
       }
     }
+    if (here) {
+      lock.unlock();
+      Fill();
+      direct_ = true;
+      return IoResult::Success();
+    }
     queued_ = true;
+    state_->queuedBytes += pending_.size();
     state_->queue.push_back(this);
     state_->changed.notify_all();
     return IoResult::Success();
@@ -210,6 +218,7 @@ class File final : public UnnamedFile {
       }
       File* file = state->queue.front();
       state->queue.pop_front();
+      state->queuedBytes -= file->pending_.size();
       ++state->busy;
       lock.unlock();
       file->Fill();
@@ -307,6 +316,13 @@ UnnamedFiles::~UnnamedFiles() = default;
 
 IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFile>& out) {
   out.reset();
+  // A process forked from this one has none of its threads, and its copy of
+  // their lock and signal may wait for them forever: it starts afresh, and
+  // the copy, which cannot even be destroyed safely, is let go.
+  if (state_->process != ::getpid()) {
+    new std::shared_ptr<State>(std::move(state_));
+    state_ = std::make_shared<State>();
+  }
   State& state = *state_;
   if (!state.checked) {
     state.checked = true;
@@ -337,6 +353,7 @@ IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFi
 }
 
 void UnnamedFiles::Drain() {
+  if (state_->process != ::getpid()) return;  // nothing of this process's yet
   std::unique_lock lock(state_->mutex);
   state_->changed.wait(lock, [&] { return state_->queue.empty() && state_->busy == 0; });
 }
