@@ -19,11 +19,24 @@ constexpr std::size_t kBackgroundSize = 1 << 20;
 constexpr std::size_t kParallelPublish = 256;
 }  // namespace
 
+namespace {
+constexpr std::size_t kSinkSize = kFlushSize + 1024;
+// The buffer of the last sink, for the next: a file of thousands of routes
+// would otherwise take fresh memory from the system for each of them.
+thread_local std::unique_ptr<char[]> spareBuffer;
+}  // namespace
+
 LineSink::LineSink(OutputStream& out)
     : out_(out),
-      buffer_(new char[kFlushSize + 1024]),
+      buffer_(spareBuffer ? std::move(spareBuffer) : std::make_unique<char[]>(kSinkSize)),
       end_(buffer_.get()),
-      limit_(end_ + kFlushSize + 1024) {}
+      limit_(end_ + kSinkSize) {}
+
+LineSink::~LineSink() {
+  if (static_cast<std::size_t>(limit_ - buffer_.get()) == kSinkSize) {
+    spareBuffer = std::move(buffer_);
+  }
+}
 
 // A line longer than the room left: the buffer grows, and the line still
 // reaches the file whole, at the next flush.
@@ -45,6 +58,13 @@ void LineSink::EndLine() {
     if (status_) status_ = out_.Write(std::string_view(buffer_.get(), used));
     end_ = buffer_.get();
   }
+}
+
+void LineSink::Block(std::string_view lines) {
+  const std::size_t used = static_cast<std::size_t>(end_ - buffer_.get());
+  if (status_ && used > 0) status_ = out_.Write(std::string_view(buffer_.get(), used));
+  end_ = buffer_.get();
+  if (status_ && !lines.empty()) status_ = out_.Write(lines);
 }
 
 IoResult LineSink::Finish() {

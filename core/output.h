@@ -20,6 +20,9 @@ namespace vialtrex {
 class LineSink {
  public:
   explicit LineSink(OutputStream& out);
+  ~LineSink();
+  LineSink(const LineSink&) = delete;
+  LineSink& operator=(const LineSink&) = delete;
   void Line(std::string_view text) {
     Append(text);
     EndLine();
@@ -46,6 +49,8 @@ class LineSink {
     return at;
   }
   void EndLine();
+  // Whole lines already formatted, handed to the file after what waits.
+  void Block(std::string_view lines);
 
   IoResult Finish();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/output.h"
+#include "core/speed/two_core_rows.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
 
@@ -80,19 +81,18 @@ void WriteCompeWaypoints(Workspace& ws, const PathParts& source) {
   WriteWaypointOutput(ws, source, "Compe", [&](LineSink& sink) {
     sink.Line("G  ", Trim(ws.DatumText));
     sink.Line("U  1");
-    const int rows = ws.Points.RowCount();
-    for (int row = 1; row < rows; ++row) {
-      sink.Append("W  ");
-      AppendName(sink, Trim(ws.Points.Cell(3, row)));
-      sink.Append(" A ");
-      AppendCoordinate(sink, ws.Points.Cell(4, row), "N ", "S ");
-      AppendCoordinate(sink, ws.Points.Cell(5, row), "E ", "W ");
-      AppendDateTimeAltitude(sink, ws, row);
-      sink.Append(1, ' ');
-      sink.Append(Trim(ws.Points.Cell(6, row)));
-      sink.EndLine();
-      sink.Line("w Navaid-Green,0,0.0,65535,0,0,7,,-1.0");
-    }
+    FormatRows(sink, 1, ws.Points.RowCount(), [&](int row, LineSink& lines) {
+      lines.Append("W  ");
+      AppendName(lines, Trim(ws.Points.Cell(3, row)));
+      lines.Append(" A ");
+      AppendCoordinate(lines, ws.Points.Cell(4, row), "N ", "S ");
+      AppendCoordinate(lines, ws.Points.Cell(5, row), "E ", "W ");
+      AppendDateTimeAltitude(lines, ws, row);
+      lines.Append(1, ' ');
+      lines.Append(Trim(ws.Points.Cell(6, row)));
+      lines.EndLine();
+      lines.Line("w Navaid-Green,0,0.0,65535,0,0,7,,-1.0");
+    });
   });
 }
 

@@ -94,7 +94,11 @@ struct UnnamedFiles::State {
   std::string noUnnamedFiles;  // the last folder found without them
 
   std::mutex mutex;
-  std::condition_variable changed;  // a job queued, or one finished
+  // Signalled only when someone waits: one system call per file saved.
+  std::condition_variable queued;    // for the workers
+  std::condition_variable finished;  // for Wait and Drain
+  int idleWorkers = 0;
+  int waiting = 0;  // threads in Wait or Drain
   std::deque<File*> queue;
   int workers = 0;
   int busy = 0;
@@ -161,7 +165,7 @@ class File final : public UnnamedFile {
     queued_ = true;
     state_->queuedBytes += pending_.size();
     state_->queue.push_back(this);
-    state_->changed.notify_all();
+    if (state_->idleWorkers > 0) state_->queued.notify_one();
     return IoResult::Success();
   }
 
@@ -212,9 +216,12 @@ class File final : public UnnamedFile {
   static void Work(std::shared_ptr<State> state) {
     std::unique_lock lock(state->mutex);
     for (;;) {
-      if (state->queue.empty() &&
-          !state->changed.wait_for(lock, kIdle, [&] { return !state->queue.empty(); })) {
-        break;
+      if (state->queue.empty()) {
+        ++state->idleWorkers;
+        const bool work =
+            state->queued.wait_for(lock, kIdle, [&] { return !state->queue.empty(); });
+        --state->idleWorkers;
+        if (!work) break;
       }
       File* file = state->queue.front();
       state->queue.pop_front();
@@ -225,10 +232,9 @@ class File final : public UnnamedFile {
       lock.lock();
       --state->busy;
       file->done_ = true;
-      state->changed.notify_all();
+      if (state->waiting > 0) state->finished.notify_all();
     }
     --state->workers;
-    state->changed.notify_all();
   }
 
   // On a worker: the file is made and given its bytes; a failure is kept
@@ -242,7 +248,9 @@ class File final : public UnnamedFile {
   void Wait() {
     if (!queued_) return;
     std::unique_lock lock(state_->mutex);
-    state_->changed.wait(lock, [&] { return done_; });
+    ++state_->waiting;
+    state_->finished.wait(lock, [&] { return done_; });
+    --state_->waiting;
   }
 
   int Open() {
@@ -355,7 +363,9 @@ IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFi
 void UnnamedFiles::Drain() {
   if (state_->process != ::getpid()) return;  // nothing of this process's yet
   std::unique_lock lock(state_->mutex);
-  state_->changed.wait(lock, [&] { return state_->queue.empty() && state_->busy == 0; });
+  ++state_->waiting;
+  state_->finished.wait(lock, [&] { return state_->queue.empty() && state_->busy == 0; });
+  --state_->waiting;
 }
 
 #else
