@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "core/host.h"
@@ -17,9 +18,6 @@ constexpr int kTemporaryAttempts = 1000;
 constexpr std::size_t kBackgroundSize = 1 << 20;
 // From this many unnamed outputs on, the commit names them on two threads.
 constexpr std::size_t kParallelPublish = 256;
-}  // namespace
-
-namespace {
 constexpr std::size_t kSinkSize = kFlushSize + 1024;
 // The buffer of the last sink, for the next: a file of thousands of routes
 // would otherwise take fresh memory from the system for each of them.
@@ -165,9 +163,13 @@ std::vector<IoResult> PublishUnnamed(std::vector<PendingOutput>& pending) {
       results[unnamed[i]] = output.unnamed->Publish(output.target, output.replace);
     }
   };
-  const std::size_t half = unnamed.size() >= kParallelPublish ? unnamed.size() / 2 : 0;
+  std::size_t half = unnamed.size() >= kParallelPublish ? unnamed.size() / 2 : 0;
   std::future<void> second;
-  if (half > 0) second = std::async(std::launch::async, publish, half, unnamed.size());
+  try {
+    if (half > 0) second = std::async(std::launch::async, publish, half, unnamed.size());
+  } catch (const std::system_error&) {
+    half = 0;  // no second thread to be had: all of them here
+  }
   publish(0, half > 0 ? half : unnamed.size());
   if (second.valid()) second.get();
   return results;
@@ -253,14 +255,20 @@ IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool repl
   }
   if (temporary.unnamed && background) {
     OutputStream& stream = *temporary.unnamed;
-    PendingOutput output{{}, path, replace, std::move(temporary.unnamed), {}};
-    output.writing = std::async(std::launch::async, [&stream, fill = std::move(background)] {
-      IoResult result = fill(stream);
-      IoResult closed = stream.Close();
-      return result ? closed : result;
-    });
-    Queue(ws, std::move(output));
-    return IoResult::Success();
+    std::future<IoResult> writing;
+    try {
+      writing = std::async(std::launch::async, [&stream, fill = std::move(background)] {
+        IoResult result = fill(stream);
+        IoResult closed = stream.Close();
+        return result ? closed : result;
+      });
+    } catch (const std::system_error&) {
+      // No second thread to be had: the bytes are written here, below.
+    }
+    if (writing.valid()) {
+      Queue(ws, {{}, path, replace, std::move(temporary.unnamed), std::move(writing)});
+      return IoResult::Success();
+    }
   }
   IoResult result = fill(temporary.Stream());
   IoResult closed = temporary.Stream().Close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <vector>
 
 #include "core/speed/large_pages.h"
@@ -55,11 +56,18 @@ void FormatRows(LineSink& sink, int first, int last,
   }
   const int middle = first + (last - first) / 2;
   MemoryStream later;
-  std::future<void> formatting = std::async(std::launch::async, [&] {
-    LineSink laterSink(later);
-    for (int row = middle; row < last; ++row) line(row, laterSink);
-    laterSink.Finish();
-  });
+  std::future<void> formatting;
+  try {
+    formatting = std::async(std::launch::async, [&] {
+      LineSink laterSink(later);
+      for (int row = middle; row < last; ++row) line(row, laterSink);
+      laterSink.Finish();
+    });
+  } catch (const std::system_error&) {
+    // No second thread to be had: one pass here.
+    for (int row = first; row < last; ++row) line(row, sink);
+    return;
+  }
   // The second thread is waited for whatever happens here, since it reads
   // what this frame's caller owns.
   try {
