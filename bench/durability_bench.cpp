@@ -23,55 +23,25 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using vialtrex::EntryKind;
 using vialtrex::IoResult;
-using vialtrex::OutputStream;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The host, with its flushes either timed or skipped.
-class FlushingFileSystem final : public vialtrex::FileSystem {
+class FlushingFileSystem final : public vialtrex::ForwardingFileSystem {
  public:
   bool durable = true;
   Clock::duration flushTime{};
   int fileFlushes = 0, folderFlushes = 0;
 
-  EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
-  IoResult CreateFolder(const std::string& path) override { return host_.CreateFolder(path); }
-  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
-    return host_.ReadFile(path, content, limit);
-  }
-  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
-  IoResult CreateUnnamed(const std::string& folder,
-                         std::unique_ptr<vialtrex::UnnamedFile>& out) override {
-    return host_.CreateUnnamed(folder, out);
-  }
-  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
-    return host_.CreateNew(path, out);
-  }
-  IoResult Rename(const std::string& from, const std::string& to) override {
-    return host_.Rename(from, to);
-  }
-  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
-    return host_.RenameNoReplace(from, to);
-  }
-  IoResult Remove(const std::string& path) override { return host_.Remove(path); }
   IoResult FlushFiles(const std::vector<std::string>& files) override {
     ++fileFlushes;
-    return Timed([&] { return host_.FlushFiles(files); });
+    return Timed([&] { return inner_.FlushFiles(files); });
   }
   IoResult FlushFolders(const std::vector<std::string>& folders) override {
     ++folderFlushes;
-    return Timed([&] { return host_.FlushFolders(folders); });
+    return Timed([&] { return inner_.FlushFolders(folders); });
   }
-  void NarrowPermissions(const std::string& path, const std::string& like) override {
-    host_.NarrowPermissions(path, like);
-  }
-  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
-    return host_.ListNames(folder, names);
-  }
-  std::string ExecutableFolder() override { return host_.ExecutableFolder(); }
-  std::string CurrentFolder() override { return host_.CurrentFolder(); }
 
  private:
   template <typename Call>
@@ -82,7 +52,6 @@ class FlushingFileSystem final : public vialtrex::FileSystem {
     flushTime += Clock::now() - start;
     return result;
   }
-  vialtrex::FileSystem& host_ = vialtrex::HostFileSystem();
 };
 
 double Median(std::vector<double> values) {

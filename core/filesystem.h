@@ -110,4 +110,48 @@ class FileSystem {
 // The host's own file system.
 FileSystem& HostFileSystem();
 
+// Another file system, call for call: a base for one that changes a few
+// calls of it (a benchmark timing the flushes, a test stopping at one).
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& inner = HostFileSystem()) : inner_(inner) {}
+
+  EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
+  IoResult CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
+  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
+    return inner_.ReadFile(path, content, limit);
+  }
+  std::uint64_t UsableMemory() override { return inner_.UsableMemory(); }
+  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
+    return inner_.CreateUnnamed(folder, out);
+  }
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    return inner_.CreateNew(path, out);
+  }
+  IoResult Rename(const std::string& from, const std::string& to) override {
+    return inner_.Rename(from, to);
+  }
+  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
+    return inner_.RenameNoReplace(from, to);
+  }
+  IoResult Remove(const std::string& path) override { return inner_.Remove(path); }
+  IoResult FlushFiles(const std::vector<std::string>& files) override {
+    return inner_.FlushFiles(files);
+  }
+  IoResult FlushFolders(const std::vector<std::string>& folders) override {
+    return inner_.FlushFolders(folders);
+  }
+  void NarrowPermissions(const std::string& path, const std::string& like) override {
+    inner_.NarrowPermissions(path, like);
+  }
+  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
+    return inner_.ListNames(folder, names);
+  }
+  std::string ExecutableFolder() override { return inner_.ExecutableFolder(); }
+  std::string CurrentFolder() override { return inner_.CurrentFolder(); }
+
+ protected:
+  FileSystem& inner_;
+};
+
 }  // namespace vialtrex

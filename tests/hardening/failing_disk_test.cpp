@@ -475,48 +475,20 @@ TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
 }
 
 // The host's own file system, stopped dead at one of its flushes.
-class StopAtFlush final : public FileSystem {
+class StopAtFlush final : public ForwardingFileSystem {
  public:
   explicit StopAtFlush(Call stop) : stop_(stop) {}
-  EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
-  IoResult CreateFolder(const std::string& path) override { return host_.CreateFolder(path); }
-  IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
-    return host_.ReadFile(path, content, limit);
-  }
-  std::uint64_t UsableMemory() override { return host_.UsableMemory(); }
-  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
-    return host_.CreateUnnamed(folder, out);
-  }
-  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
-    return host_.CreateNew(path, out);
-  }
-  IoResult Rename(const std::string& from, const std::string& to) override {
-    return host_.Rename(from, to);
-  }
-  IoResult RenameNoReplace(const std::string& from, const std::string& to) override {
-    return host_.RenameNoReplace(from, to);
-  }
-  IoResult Remove(const std::string& path) override { return host_.Remove(path); }
   IoResult FlushFiles(const std::vector<std::string>& files) override {
     if (stop_ == Call::FlushFiles) std::_Exit(kPowerCut);
-    return host_.FlushFiles(files);
+    return inner_.FlushFiles(files);
   }
   IoResult FlushFolders(const std::vector<std::string>& folders) override {
     if (stop_ == Call::FlushFolders) std::_Exit(kPowerCut);
-    return host_.FlushFolders(folders);
+    return inner_.FlushFolders(folders);
   }
-  void NarrowPermissions(const std::string& path, const std::string& like) override {
-    host_.NarrowPermissions(path, like);
-  }
-  IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
-    return host_.ListNames(folder, names);
-  }
-  std::string ExecutableFolder() override { return host_.ExecutableFolder(); }
-  std::string CurrentFolder() override { return host_.CurrentFolder(); }
 
  private:
   Call stop_;
-  FileSystem& host_ = HostFileSystem();
 };
 
 // On the host, outputs may be files without a name until the commit names
