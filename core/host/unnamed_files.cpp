@@ -67,29 +67,21 @@ struct Folder {
   std::string path;  // with its trailing separator
 };
 
-// How many unnamed files may be open at once: each holds a descriptor until
-// the commit names it, and the descriptors must not run out for the rest.
-// The soft limit is raised to the hard one first, as a program that uses no
-// select() may; past the share, outputs fall back to named temporaries.
-std::size_t Share() {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-  if (limit.rlim_cur < limit.rlim_max) {
-    struct rlimit raised = limit;
-    raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, rlim_t{1} << 20);
-    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
-  }
-  return limit.rlim_cur > 512 ? static_cast<std::size_t>(limit.rlim_cur) - 256 : 0;
-}
+// Descriptors kept free for everything else the process opens.
+constexpr rlim_t kOtherDescriptors = 256;
 
 class File;
 
 }  // namespace
 
 struct UnnamedFiles::State {
-  // Used by the creating thread only.
+  // Used by the thread that creates and destroys the files only.
   bool checked = false;
-  std::size_t share = 0;
+  bool proc = false;  // whether /proc can name a file
+  // The soft limit of descriptors before a command needed more, while it
+  // is raised; programs started meanwhile would inherit it.
+  rlim_t loweredLimit = 0;
+  rlim_t softLimit = 0;  // as last read or set
   std::map<std::string, std::weak_ptr<const Folder>> folders;
   std::string noUnnamedFiles;  // the last folder found without them
 
@@ -120,7 +112,15 @@ class File final : public UnnamedFile {
   }
   ~File() override {
     Wait();
-    --state_->open;
+    if (--state_->open == 0 && state_->loweredLimit != 0) {
+      // The last one named: programs started from here on get the old limit.
+      struct rlimit limit {};
+      if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = state_->loweredLimit;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) state_->softLimit = limit.rlim_cur;
+      }
+      state_->loweredLimit = 0;
+    }
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -318,6 +318,27 @@ class File final : public UnnamedFile {
 
 }  // namespace
 
+namespace {
+
+// Each unnamed file holds a descriptor until the commit names it. Past the
+// soft limit less what the rest of the process needs, the limit is raised
+// towards the hard one for as long as such files are open (a program that
+// uses no select() may); where it cannot be, outputs fall back to named
+// temporaries.
+bool RoomForOneMore(State& state) {
+  if (state.open + kOtherDescriptors < state.softLimit) return true;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return false;
+  const rlim_t lowered = limit.rlim_cur;
+  limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, std::max<rlim_t>(2 * lowered, 4096));
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (state.loweredLimit == 0) state.loweredLimit = lowered;
+  state.softLimit = limit.rlim_cur;
+  return state.open + kOtherDescriptors < state.softLimit;
+}
+
+}  // namespace
+
 UnnamedFiles::UnnamedFiles() : state_(std::make_shared<State>()) {}
 
 UnnamedFiles::~UnnamedFiles() = default;
@@ -335,9 +356,13 @@ IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFi
   if (!state.checked) {
     state.checked = true;
     // Publish may need /proc to name a file; without it, never start one.
-    state.share = ::access("/proc/self/fd", X_OK) == 0 ? Share() : 0;
+    state.proc = ::access("/proc/self/fd", X_OK) == 0;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) state.softLimit = limit.rlim_cur;
   }
-  if (state.open >= state.share || path == state.noUnnamedFiles) return IoResult::Success();
+  if (!state.proc || path == state.noUnnamedFiles || !RoomForOneMore(state)) {
+    return IoResult::Success();
+  }
   // The files of one folder share its descriptor; it closes with the last.
   std::shared_ptr<const Folder> folder = state.folders[path].lock();
   if (!folder) {
