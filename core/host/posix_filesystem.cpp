@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/filesystem.h"
+#include "core/host/posix_fd.h"
 #include "core/host/unnamed_files.h"
 #include "core/speed/large_pages.h"
 
@@ -26,40 +27,6 @@ namespace vialtrex {
 namespace {
 
 IoResult FromErrno() { return IoResult::Failure(std::strerror(errno)); }
-
-// Owns one descriptor: whatever path a call leaves by, an exception
-// included, the descriptor is closed.
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now and says whether the close succeeded: a write that the
-  // system could only report on close must not go unnoticed.
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_;
-};
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -71,13 +38,8 @@ class FdOutputStream final : public OutputStream {
   explicit FdOutputStream(UniqueFd fd) : fd_(std::move(fd)) {}
 
   IoResult Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return FromErrno();
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = WriteAll(fd_.get(), bytes); error != 0) {
+      return IoResult::Failure(std::strerror(error));
     }
     return IoResult::Success();
   }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/host/posix_fd.h"
+
 namespace vialtrex {
 
 #ifdef O_TMPFILE
@@ -39,31 +41,8 @@ constexpr auto kIdle = std::chrono::milliseconds(20);
 
 IoResult Failure(int error) { return IoResult::Failure(std::strerror(error)); }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 struct Folder {
-  Fd fd;
+  UniqueFd fd;
   std::string path;  // with its trailing separator
 };
 
@@ -134,9 +113,9 @@ class File final : public UnnamedFile {
       if (const int error = Open(); error != 0) return Failure(error);
       direct_ = true;
       std::string pending = std::move(pending_);
-      if (const int error = WriteAll(pending); error != 0) return Failure(error);
+      if (const int error = WriteAll(fd_.get(), pending); error != 0) return Failure(error);
     }
-    if (const int error = WriteAll(bytes); error != 0) return Failure(error);
+    if (const int error = WriteAll(fd_.get(), bytes); error != 0) return Failure(error);
     return IoResult::Success();
   }
 
@@ -241,7 +220,7 @@ class File final : public UnnamedFile {
   // for Publish to report.
   void Fill() {
     error_ = Open();
-    if (error_ == 0) error_ = WriteAll(pending_);
+    if (error_ == 0) error_ = WriteAll(fd_.get(), pending_);
     std::string().swap(pending_);
   }
 
@@ -254,7 +233,7 @@ class File final : public UnnamedFile {
   }
 
   int Open() {
-    fd_ = Fd(::openat(folder_->fd.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    fd_ = UniqueFd(::openat(folder_->fd.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (fd_.get() < 0) return errno;
     // Before the first byte: whoever may not read the model must not get
     // the chance to read the file once it has a name.
@@ -267,18 +246,6 @@ class File final : public UnnamedFile {
     if (::fstat(fd_.get(), &current) != 0) return;
     const mode_t narrowed = current.st_mode & mask_ & 07777;
     if (narrowed != (current.st_mode & 07777)) ::fchmod(fd_.get(), narrowed);
-  }
-
-  int WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
   }
 
   // Straight from the descriptor where the system lets this process do
@@ -307,7 +274,7 @@ class File final : public UnnamedFile {
 
   std::shared_ptr<State> state_;
   std::shared_ptr<const Folder> folder_;
-  Fd fd_;
+  UniqueFd fd_;
   std::string pending_;
   mode_t mask_ = 07777;
   bool direct_ = false;
@@ -367,13 +334,13 @@ IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFi
   std::shared_ptr<const Folder> folder = state.folders[path].lock();
   if (!folder) {
     std::erase_if(state.folders, [](const auto& entry) { return entry.second.expired(); });
-    Fd opened(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd opened(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (opened.get() < 0) return IoResult::Success();
     // Whether the folder's file system has unnamed files is known only on
     // trying, which a worker must not be the first to do: a refusal, in
     // whichever way, leaves the named temporaries, which report any real
     // failure.
-    if (Fd probe(::openat(opened.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (UniqueFd probe(::openat(opened.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         probe.get() < 0) {
       state.noUnnamedFiles = path;
       return IoResult::Success();
