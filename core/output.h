@@ -67,11 +67,13 @@ class LineSink {
 // returned with its trailing separator.
 std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder);
 
-// Every output is written to a temporary file beside it; the renames that
-// give the temporaries their names wait until the outermost OutputCommit
-// closes. Then, in this order: all the temporaries are put on the disk with
-// one flush (FileSystem::FlushFiles), renamed in the order they were
-// written, and the folders they went into are flushed. So a power cut at
+// Every output is written to a temporary file beside it (or an unnamed one,
+// where the host has them); the renames that give the temporaries their
+// names wait until the outermost OutputCommit closes. Then, in this order:
+// all the temporaries are put on the disk with one flush
+// (FileSystem::FlushFiles), named (named temporaries in the order they
+// were written, thousands of unnamed ones on two threads), and the folders
+// they went into are flushed. So a power cut at
 // any moment leaves each output either as it was or new and whole, and a
 // batch of hundreds of files, or a file of thousands of routes, costs one
 // flush rather than one per file. A command opens one around all its files;
