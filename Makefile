@@ -1,6 +1,11 @@
 # Quick start: `make run` builds and opens the window; `make test` builds
-# and runs every test; `make package` builds the Debian package.
+# and runs every test; `make package` builds the Debian package;
+# `make distclean` removes what the tests left on this machine.
 BUILD_DIR ?= build
+# `env -i make test` (as a minimal CI does) has no HOME; the caches and
+# wine's prefix live under it.
+HOME ?= $(shell getent passwd "$$(id -u)" | cut -d: -f6)
+export HOME
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ASAN_DIR ?= build-asan
@@ -16,7 +21,7 @@ WERROR ?= ON
 REQUIRE_PEERS ?= ON
 CHECKED = -DVIALTREX_WERROR=$(WERROR) -DVIALTREX_REQUIRE_PEERS=$(REQUIRE_PEERS)
 
-.PHONY: all deps test-deps build run test clean test-unit test-release test-release-gcc \
+.PHONY: all deps test-deps build run test clean distclean test-unit test-release test-release-gcc \
 	test-release-clang package test-package test-asan test-fuzz fuzz-build fuzz bench format-check \
 	test-windows windows windows-window test-windows-window
 
@@ -35,7 +40,13 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The window alone: the display is checked before anything is built, and
+# no test is built (`make test` builds them in the same folder).
+run:
+	@scripts/check-display.sh
+	@scripts/install-deps.sh
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CHECKED) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vialtrex
 	./$(BUILD_DIR)/vialtrex
 
 test: format-check test-unit test-release test-package test-asan test-fuzz test-windows
@@ -132,4 +143,18 @@ bench:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(CLANG_DIR) $(WIN_DIR) $(WIN_DIR)-release \
-	  $(WIN_DIR)-window
+	  $(WIN_DIR)-window $(BENCH_DIR) dist
+
+# Also what the Windows stage keeps outside the tree: its wine prefix, the
+# Windows libraries and their Debian sources, and the deb-src entry it gave
+# apt. Packages installed stay (apt-get remove them by name if unwanted).
+VIALTREX_CACHE ?= $(HOME)/.cache/vialtrex
+DEB_SRC_ENTRY = /etc/apt/sources.list.d/vialtrex-deb-src.sources
+
+distclean: clean
+	-@scripts/wine-env.sh --stop
+	rm -rf $(VIALTREX_CACHE)
+	@if [ -f $(DEB_SRC_ENTRY) ]; then \
+	  if [ -w $(DEB_SRC_ENTRY) ]; then rm -f $(DEB_SRC_ENTRY); \
+	  else echo "Quite como root / remove as root: $(DEB_SRC_ENTRY)"; fi; \
+	fi

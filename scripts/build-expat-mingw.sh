@@ -19,7 +19,10 @@ version=$(dpkg-query -W -f='${source:Version}' libexpat1-dev)
 stamp=$prefix/.vialtrex-built
 wanted="expat $version; $(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
 if [[ ${1:-} != --force && -f $stamp && $(<"$stamp") == "$wanted" ]]; then
-  echo "expat para Windows ya está en $prefix ($((SECONDS - started)) s)"
+  built=$(cat "$prefix/.vialtrex-source-version" 2>/dev/null || echo "$version")
+  note=
+  [[ $built == "$version" ]] || note=", no la $version de Linux"
+  echo "expat $built para Windows ya está en $prefix$note ($((SECONDS - started)) s)"
   exit 0
 fi
 
@@ -32,6 +35,10 @@ for candidate in "$version" $(apt-cache showsrc expat | sed -n 's/^Version: //p'
   source_dir=
 done
 [[ -n $source_dir ]] || { echo "build-expat-mingw: no hay fuentes de expat ${version%-*}" >&2; exit 1; }
+if [[ $candidate != "$version" ]]; then
+  echo "build-expat-mingw: las fuentes de expat $version no se encuentran; Windows usa expat $candidate" \
+    "(Linux usa $version)" >&2
+fi
 # Debian's source holds expat's CMake project one folder down.
 [[ -f $source_dir/CMakeLists.txt ]] || source_dir=$source_dir/expat
 # Debian's security patches test "#if XML_DTD == 1", as its autotools
@@ -51,4 +58,5 @@ nice -n 19 cmake --build "$work" -j "$jobs" >"$work/build.log" ||
   { tail -50 "$work/build.log" >&2; exit 1; }
 cmake --install "$work" >/dev/null
 printf '%s\n' "$wanted" >"$stamp"
-echo "expat para Windows instalado en $prefix ($((SECONDS - started)) s)"
+printf '%s\n' "$candidate" >"$prefix/.vialtrex-source-version"
+echo "expat $candidate para Windows instalado en $prefix ($((SECONDS - started)) s)"

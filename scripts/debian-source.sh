@@ -35,12 +35,17 @@ has_deb_src() {
 }
 
 if ! has_deb_src; then
+  as_root=()
   if [[ $(id -u) -ne 0 ]]; then
-    echo "debian-source: apt no tiene fuentes (deb-src) de Debian 12; añádalas como root" >&2
-    exit 1
+    if ! command -v sudo >/dev/null; then
+      echo "debian-source: apt no tiene fuentes (deb-src) de Debian 12; añádalas como root" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
-  echo "debian-source: añadiendo las fuentes de Debian 12 (deb-src) a apt" >&2
-  cat >/etc/apt/sources.list.d/vialtrex-deb-src.sources <<'SOURCES'
+  echo "debian-source: añadiendo las fuentes de Debian 12 (deb-src) a apt en" \
+    "/etc/apt/sources.list.d/vialtrex-deb-src.sources (make distclean las quita)" >&2
+  "${as_root[@]}" tee /etc/apt/sources.list.d/vialtrex-deb-src.sources >/dev/null <<'SOURCES'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
@@ -53,7 +58,7 @@ Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-  apt-get -o DPkg::Lock::Timeout=900 update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
 fi
 
 mkdir -p "$dest"

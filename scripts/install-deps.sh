@@ -41,10 +41,22 @@ for package in "${packages[@]}"; do
 done
 ((${#missing[@]} == 0)) && exit 0
 
+# As a user, apt-get goes through sudo where there is one (it asks for the
+# password itself); elsewhere only root can install, so the exact line is
+# given, in English as the README and in Spanish as the program.
+apt=(apt-get)
 if [[ $(id -u) -ne 0 ]]; then
-  echo "Faltan paquetes: ${missing[*]}" >&2
-  echo "Instálelos como root: apt-get install ${missing[*]}" >&2
-  exit 1
+  if ! command -v sudo >/dev/null; then
+    line="su -c 'apt-get install --no-install-recommends ${missing[*]}'"
+    {
+      echo "Missing packages: install them as root, then run this again:"
+      echo "  $line"
+      echo "Faltan paquetes: instálelos como root y vuelva a empezar:"
+      echo "  $line"
+    } >&2
+    exit 1
+  fi
+  apt=(sudo env DEBIAN_FRONTEND=noninteractive apt-get)
 fi
 echo "Instalando: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
@@ -52,9 +64,9 @@ export DEBIAN_FRONTEND=noninteractive
 # wait for it rather than fail.
 apt_wait=(-o DPkg::Lock::Timeout=900)
 for attempt in 1 2 3 4 5 6; do
-  apt-get "${apt_wait[@]}" update -qq && break
+  "${apt[@]}" "${apt_wait[@]}" update -qq && break
   ((attempt == 6)) && exit 1
   echo "apt-get update falló; nuevo intento en 30 s" >&2
   sleep 30
 done
-apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+"${apt[@]}" "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"

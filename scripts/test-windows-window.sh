@@ -52,7 +52,7 @@ if [[ ${1:-} == --in-display ]]; then
   # edits draw no text at all. Read when the server starts.
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -k
-  wineserver -p
+  wineserver -p </dev/null >/dev/null 2>&1
   # Qt 6 is for Windows 10 and later. Wine draws the windows' frames and
   # title bars itself, as Windows would, since Xvfb has no window manager.
   wine winecfg -v win10 </dev/null >/dev/null 2>&1

@@ -18,7 +18,13 @@ step() {
   step_start=$SECONDS
 }
 report() { printf '%s\n' "Etapa de Windows:" "${times[@]}"; }
-trap report EXIT
+# Whether the stage passes or not, no wine process outlives it: the server
+# would hold on to the prefix, and to nothing of the caller's.
+finish() {
+  "$here/scripts/wine-env.sh" --stop
+  report
+}
+trap finish EXIT
 
 "$here/scripts/install-deps.sh" --only cmake make dpkg-dev mingw-w64 g++-mingw-w64-x86-64-posix \
   wine wine64 googletest libgeographiclib-dev libexpat1-dev
@@ -40,3 +46,5 @@ cmake --build "$build" -j "$jobs" --target vialtrex-convert core_tests hardening
 step "compilación cruzada"
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 step "pruebas bajo wine"
+"$here/tests/windows/clean_environment.sh" "$build"
+step "sin locale, por una tubería"

@@ -6,7 +6,7 @@
 #   source scripts/wine-env.sh          exports WINEPREFIX and the rest here
 #   eval "$(scripts/wine-env.sh)"       the same from another shell
 #   scripts/wine-env.sh CMD [ARG...]    runs CMD in that environment
-#   scripts/wine-env.sh --stop          stops that prefix's wineserver
+#   scripts/wine-env.sh --stop          stops every wine process of that prefix
 #
 # The prefix is ${VIALTREX_WINEPREFIX:-${VIALTREX_CACHE:-$HOME/.cache/vialtrex}/wine64};
 # point VIALTREX_WINEPREFIX at an empty folder for a fresh one.
@@ -19,6 +19,11 @@ vialtrex_wine_env() {
   # no menu entries or file associations written into the user's desktop.
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # wine turns Unix file names and arguments into Windows text through the
+  # locale's character set; without a UTF-8 one (a minimal Debian, a CI
+  # container) names beyond ASCII are lost. C.UTF-8 is in every Debian,
+  # with or without the locales package.
+  export LC_ALL=C.UTF-8
 
   if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
     echo "wine-env: falta wine (scripts/install-deps.sh --only wine wine64)" >&2
@@ -27,7 +32,7 @@ vialtrex_wine_env() {
   mkdir -p "$WINEPREFIX" || return 1
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     local started=$SECONDS
-    wine wineboot --init >"$WINEPREFIX.wineboot.log" 2>&1 || {
+    wine wineboot --init </dev/null >"$WINEPREFIX.wineboot.log" 2>&1 || {
       echo "wine-env: wineboot no pudo preparar $WINEPREFIX:" >&2
       tail -n 20 "$WINEPREFIX.wineboot.log" >&2
       return 1
@@ -40,8 +45,10 @@ vialtrex_wine_env() {
   # -p: the server outlives its last client, so the next test program does
   # not wait for a new one to start and load the registry. It detaches by
   # itself, and leaves at once (status 2) if one already serves this prefix.
+  # Nothing of the caller's stays open in it: a pipe reading this script's
+  # output (`make test 2>&1 | tee log`) closes when the script ends.
   local status=0
-  wineserver -p || status=$?
+  wineserver -p </dev/null >/dev/null 2>&1 || status=$?
   if ((status == 0)); then
     # The first program on a new server starts wine's own services, which
     # stay and keep that program's stdout and stderr open: a test runner
@@ -67,7 +74,12 @@ fi
 set -euo pipefail
 if [[ ${1:-} == --stop ]]; then
   export WINEPREFIX=${VIALTREX_WINEPREFIX:-${VIALTREX_CACHE:-$HOME/.cache/vialtrex}/wine64}
-  [[ -d $WINEPREFIX ]] && wineserver -k 2>/dev/null || true
+  # -k ends the server and with it every wine process of the prefix; -w
+  # waits until they are gone.
+  if [[ -d $WINEPREFIX ]] && command -v wineserver >/dev/null; then
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+  fi
   exit 0
 fi
 vialtrex_wine_env
