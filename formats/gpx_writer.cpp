@@ -1,7 +1,6 @@
 #include "formats/gpx_writer.h"
 
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -101,10 +100,13 @@ bool AppendPosition(LineSink& sink, std::string_view latitude, std::string_view 
   }
   const Degrees moved = shift->ToWgs84(NumberOf(latitude), NumberOf(longitude));
   char text[2][32];
-  const int latitudeSize = std::snprintf(text[0], sizeof text[0], "%.7f", moved.latitude);
-  const int longitudeSize = std::snprintf(text[1], sizeof text[1], "%.7f", moved.longitude);
-  AppendAttributes(sink, std::string_view(text[0], static_cast<std::size_t>(latitudeSize)),
-                   std::string_view(text[1], static_cast<std::size_t>(longitudeSize)));
+  const auto latitudeEnd =
+      std::to_chars(text[0], text[0] + sizeof text[0], moved.latitude, std::chars_format::fixed, 7);
+  const auto longitudeEnd = std::to_chars(text[1], text[1] + sizeof text[1], moved.longitude,
+                                          std::chars_format::fixed, 7);
+  AppendAttributes(sink,
+                   std::string_view(text[0], static_cast<std::size_t>(latitudeEnd.ptr - text[0])),
+                   std::string_view(text[1], static_cast<std::size_t>(longitudeEnd.ptr - text[1])));
   return true;
 }
 

@@ -149,16 +149,16 @@ Span EncodingLine(std::string_view content) {
   return {};
 }
 
-// Where the first byte above 0x7F lies, npos in text of plain ASCII. Eight
-// bytes at a time: a track of a million ASCII lines is walked at memory
-// speed.
+// Where the first byte above 0x7F lies, npos in text of plain ASCII.
+// Thirty-two bytes at a time: a track of a million ASCII lines is walked
+// at memory speed.
 std::size_t FirstHighByte(std::string_view text) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, 8);
-    if ((word & kHighBits) != 0) break;
+  for (; at + 32 <= text.size(); at += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + at, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
   }
   for (; at < text.size(); ++at) {
     if (static_cast<unsigned char>(text[at]) >= 0x80) return at;
