@@ -15,6 +15,9 @@ constexpr Ellipsoid kInternational1924{6378388.0, 1 / 297.0};
 constexpr Ellipsoid kClarke1866{6378206.4, 1 / 294.978698214};
 constexpr Ellipsoid kBessel1841{6377397.155, 1 / 299.1528128};
 constexpr Ellipsoid kAiry1830{6377563.396, 1 / 299.3249646};
+constexpr Ellipsoid kModifiedAiry{6377340.189, 1 / 299.3249646};
+// Clarke 1880 as the French survey defines it: a and b, b = 6356515 m.
+constexpr Ellipsoid kClarke1880Ign{6378249.2, (6378249.2 - 6356515.0) / 6378249.2};
 constexpr Ellipsoid kKrassovsky1940{6378245.0, 1 / 298.3};
 
 struct ShiftEntry {
@@ -30,7 +33,8 @@ struct ShiftEntry {
 // Western Europe shift (as GPSBabel reads it; the all-Europe mean, 2 m
 // away, is "European 1950 mean"), NAD27 the contiguous United States.
 // DHDN is not in that report: its shift is the one OziExplorer and the
-// GDAL driver for its maps publish. WGS 72 is taken as GPSBabel and
+// GDAL driver for its maps publish; NTF and the Dutch RD take the EPSG
+// dataset's three-parameter shifts. WGS 72 is taken as GPSBabel and
 // OziExplorer take it, without the 0.554" turn about the pole.
 constexpr ShiftEntry kShifts[] = {
     {"wgs84", kWgs84, 0, 0, 0},
@@ -39,6 +43,8 @@ constexpr ShiftEntry kShifts[] = {
     {"northamerica83", kGrs80, 0, 0, 0},
     {"etrs89", kGrs80, 0, 0, 0},
     {"etrf89", kGrs80, 0, 0, 0},
+    {"gda94", kGrs80, 0, 0, 0},
+    {"australiangeocentric1994gda94", kGrs80, 0, 0, 0},
     {"wgs72", kWgs72, 0, 0, 5},
     {"wgs1972", kWgs72, 0, 0, 5},
     {"european1950", kInternational1924, -87, -96, -120},
@@ -46,6 +52,7 @@ constexpr ShiftEntry kShifts[] = {
     {"european1950mean", kInternational1924, -87, -98, -121},
     {"ed50mean", kInternational1924, -87, -98, -121},
     {"european1950spainandportugal", kInternational1924, -84, -107, -120},
+    {"european1950meanfrance", kInternational1924, -87, -96, -120},
     {"european1979", kInternational1924, -86, -98, -119},
     {"european1979mean", kInternational1924, -86, -98, -119},
     {"ed79", kInternational1924, -86, -98, -119},
@@ -72,6 +79,11 @@ constexpr ShiftEntry kShifts[] = {
     {"pulkovo1942", kKrassovsky1940, 28, -130, -95},
     {"pulkovo19421", kKrassovsky1940, 28, -130, -95},
     {"pulkovo19422", kKrassovsky1940, 28, -130, -95},
+    {"ch1903", kBessel1841, 674, 15, 405},
+    {"ireland1965", kModifiedAiry, 506, -122, 611},
+    {"ntffrance", kClarke1880Ign, -168, -60, 320},
+    {"ntf", kClarke1880Ign, -168, -60, 320},
+    {"rijksdriehoeksmeting", kBessel1841, 593, 26, 478},
 };
 
 std::string Folded(std::string_view name) {

@@ -78,6 +78,8 @@ const Place kPlaces[] = {
     {"Brocken", "Pulkovo 1942", "Pulkovo 1942", {51.7991000, 10.6156000}},
     {"Ben Nevis", "Ord Srvy Grt Britn", "OSGB 36", {56.7969000, -5.0036000}},
     {"Snowdon", "OSGB 1936", "OSGB 36", {53.0685000, -4.0763000}},
+    {"Matterhorn", "CH-1903", "CH-1903", {45.9763000, 7.6586000}},
+    {"Carrauntoohil", "Ireland 1965", "Ireland 1965", {51.9993000, -9.7428000}},
     {"Mount Whitney", "NAD27 CONUS", "NAD27 CONUS", {36.5785000, -118.2923000}},
     {"Madrid", "WGS 72", "WGS 72", {40.4168000, -3.7038000}},
     {"Denver", "NAD83", "NAD83", {39.7392000, -104.9903000}},
