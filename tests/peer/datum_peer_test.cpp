@@ -134,6 +134,47 @@ TEST_F(DatumPeer, EveryInputFormatLandsWhereGpsbabelPutsIt) {
   }
 }
 
+// The first line a shell command prints.
+std::string FirstLineOf(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  pclose(pipe);
+  return read ? line : "";
+}
+
+// A CompeGPS file in UTM on European 1950: the easting and northing come
+// from GeographicLib's own projection tool on the datum's ellipsoid, and
+// the GPX must put the point where GPSBabel puts its degrees.
+TEST_F(DatumPeer, CompeUtmOnEuropean1950) {
+  VIALTREX_NEED_PEER("TransverseMercatorProj", "TransverseMercatorProj --version");
+  const struct {
+    const Place& place;
+    const char* zone;
+    int centralMeridian;
+  } cases[] = {{kPlaces[0], "30T", -3}, {kPlaces[2], "32T", 9}};
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const LatLon expected = GpsbabelPosition(folder, c.place);
+    double x = 0, y = 0;
+    const std::string projected =
+        FirstLineOf("echo '" + Degrees(c.place.point.lat) + " " + Degrees(c.place.point.lon) +
+                    "' | TransverseMercatorProj -k 0.9996 -e 6378388 1/297 -p 4 -l " +
+                    std::to_string(c.centralMeridian));
+    ASSERT_EQ(std::sscanf(projected.c_str(), "%lf %lf", &x, &y), 2) << projected;
+    char line[128];
+    std::snprintf(line, sizeof line, "W  PUNTO %s %.3f %.3f 27-MAR-62 00:00:00 0.000000\r\n",
+                  c.zone, x + 500000, y);
+    const std::string path =
+        folder.Write("u.wpt", "G  European 1950\r\nU  0\r\n" + std::string(line));
+    ASSERT_EQ(RunProcess({kConvert, "--gpx", path}), 0) << c.place.where;
+    const std::vector<LatLon> got = Positions(folder.Read("Gpx/u.gpx"));
+    ASSERT_EQ(got.size(), 1u) << c.place.where;
+    EXPECT_LT(Metres(got[0], expected), 1.0) << c.place.where << ": " << line;
+  }
+}
+
 // A summit whose two positions anyone can check on a map: GPSBabel puts it
 // 161.8 m from where its European 1950 degrees would fall on WGS 84.
 TEST_F(DatumPeer, NaranjoDeBulnesMovesAbout160Metres) {
