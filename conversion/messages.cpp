@@ -43,6 +43,11 @@ std::string DescribeFailure(const Failure& failure) {
     case Failure::Kind::GpxEmpty:
       return Quoted(failure.path) +
              ": no tiene ningún waypoint, ruta ni track con puntos; no se ha escrito nada";
+    case Failure::Kind::GpxDatum:
+      return "No se escribió el GPX de " + Quoted(failure.path) +
+             ": sus coordenadas están en el datum " + Quoted(failure.reason) +
+             ", que no se sabe pasar a WGS 84 (el datum de todo GPX); los demás ficheros sí se "
+             "han escrito";
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "core/speed/large_pages.h"
 #include "core/text.h"
 #include "formats/gpx_writer.h"
+#include "formats/ozi_track.h"
 #include "formats/utf8_input.h"
 
 namespace vialtrex {
@@ -199,7 +200,12 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
         }
         CopySource(ws, row.subfolder, path, source, sourceBytes);
       } else {
-        if (!row.recognise(first, second)) continue;
+        // An OziExplorer track is also known by its lines 2 to 6, whatever
+        // its first line says.
+        if (!row.recognise(first, second) &&
+            !(row.format == Format::OziTrack && HasOziTrackLayout(ws.FileLines))) {
+          continue;
+        }
         if (row.unsupportedDatum != nullptr) {
           // Refused before anything is copied or written.
           if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {

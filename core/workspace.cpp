@@ -9,8 +9,9 @@ Workspace::Workspace(FileSystem& fileSystem) : fs(fileSystem) {}
 void Workspace::Report(Failure::Kind kind, std::string path, std::string reason) {
   Failure failure{kind, std::move(path), std::move(reason)};
   // A route writer prepares its subfolder once per route: one folder that
-  // cannot be made is one failure, not one per route.
-  if (kind == Failure::Kind::CreateFolder &&
+  // cannot be made is one failure, not one per route; a route file read as
+  // both route formats refuses its GPX once.
+  if ((kind == Failure::Kind::CreateFolder || kind == Failure::Kind::GpxDatum) &&
       std::find(Failures.begin(), Failures.end(), failure) != Failures.end()) {
     return;
   }

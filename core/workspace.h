@@ -26,6 +26,7 @@ struct Failure {
     UnsafeRouteNumber,  // a route number no file name here may hold
     GpxRefused,         // a GPX file that is not read at all; the reason says why
     GpxEmpty,           // a GPX file without a waypoint, route or track point
+    GpxDatum,           // no GPX written: the source's datum has no known shift to WGS 84
   };
   Kind kind;
   std::string path;

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "formats/track_values.h"
 #include "formats/utf8_input.h"
+#include "formats/xml_encodings.h"
 
 namespace vialtrex {
 
@@ -107,6 +108,7 @@ class GpxParser {
     XML_SetElementHandler(parser_, &GpxParser::Start, &GpxParser::End);
     XML_SetStartDoctypeDeclHandler(parser_, &GpxParser::Doctype);
     XML_SetEntityDeclHandler(parser_, &GpxParser::Entity);
+    XML_SetUnknownEncodingHandler(parser_, &SingleByteEncoding, nullptr);
   }
   ~GpxParser() { XML_ParserFree(parser_); }
   GpxParser(const GpxParser&) = delete;
@@ -169,8 +171,8 @@ class GpxParser {
     if (error == XML_ERROR_UNKNOWN_ENCODING || error == XML_ERROR_INCORRECT_ENCODING) {
       reading_.verdict = GpxVerdict::Refused;
       reading_.reason =
-          "está en una codificación que no se puede leer (se leen UTF-8, UTF-16, ISO-8859-1 y "
-          "US-ASCII)";
+          "está en una codificación que no se puede leer (se leen UTF-8, UTF-16, ISO-8859-1, "
+          "ISO-8859-15, Windows-1252 y US-ASCII)";
       return;
     }
     if (!rootSeen_) {

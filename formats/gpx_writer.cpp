@@ -1,9 +1,12 @@
 #include "formats/gpx_writer.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/output.h"
 #include "core/text.h"
+#include "formats/datum_shift.h"
 #include "formats/route_points.h"
 #include "formats/track_values.h"
 #include "formats/windows1252.h"
@@ -69,23 +72,47 @@ void AppendTimeElement(LineSink& sink, TrackTime time) {
   sink.Append("</time>");
 }
 
-// The cells' coordinates as GPX attributes, when they are decimal degrees
-// within range.
-bool AppendPosition(LineSink& sink, std::string_view latitude, std::string_view longitude) {
-  latitude = Trim(latitude);
-  longitude = Trim(longitude);
-  if (!TakeCoordinate(latitude, 90) || !TakeCoordinate(longitude, 180)) return false;
+void AppendAttributes(LineSink& sink, std::string_view latitude, std::string_view longitude) {
   sink.Append(" lat=\"");
   sink.Append(latitude);
   sink.Append("\" lon=\"");
   sink.Append(longitude);
   sink.Append("\"");
+}
+
+double NumberOf(std::string_view text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The cells' coordinates as GPX attributes, when they are decimal degrees
+// within range: as they are on WGS 84, else moved onto it and written to
+// seven decimals (a centimetre; the shifts themselves are good to metres).
+bool AppendPosition(LineSink& sink, std::string_view latitude, std::string_view longitude,
+                    const std::optional<WgsShift>& shift) {
+  latitude = Trim(latitude);
+  longitude = Trim(longitude);
+  if (!TakeCoordinate(latitude, 90) || !TakeCoordinate(longitude, 180)) return false;
+  if (!shift || shift->IsIdentity()) {
+    AppendAttributes(sink, latitude, longitude);
+    return true;
+  }
+  const Degrees moved = shift->ToWgs84(NumberOf(latitude), NumberOf(longitude));
+  char text[2][32];
+  const auto latitudeEnd =
+      std::to_chars(text[0], text[0] + sizeof text[0], moved.latitude, std::chars_format::fixed, 7);
+  const auto longitudeEnd = std::to_chars(text[1], text[1] + sizeof text[1], moved.longitude,
+                                          std::chars_format::fixed, 7);
+  AppendAttributes(sink,
+                   std::string_view(text[0], static_cast<std::size_t>(latitudeEnd.ptr - text[0])),
+                   std::string_view(text[1], static_cast<std::size_t>(longitudeEnd.ptr - text[1])));
   return true;
 }
 
 class GpxDocument {
  public:
-  explicit GpxDocument(Workspace& ws) : ws_(ws) {}
+  GpxDocument(Workspace& ws, std::optional<WgsShift> shift) : ws_(ws), shift_(shift) {}
 
   void Write(LineSink& sink) {
     sink.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -132,7 +159,7 @@ class GpxDocument {
       return;
     }
     sink.Append(open);
-    AppendPosition(sink, points.Cell(4, row), points.Cell(5, row));
+    AppendPosition(sink, points.Cell(4, row), points.Cell(5, row), shift_);
     sink.Append(">");
     if (static_cast<std::size_t>(row) < ws_.PointExtras.size()) {
       const PointExtra& extra = ws_.PointExtras[static_cast<std::size_t>(row)];
@@ -163,7 +190,7 @@ class GpxDocument {
         open = true;
       }
       sink.Append("      <trkpt");
-      if (!AppendPosition(sink, track.Latitude(point), track.Longitude(point))) {
+      if (!AppendPosition(sink, track.Latitude(point), track.Longitude(point), shift_)) {
         // The track readers keep only points in range; never reached.
         sink.Append(" lat=\"0\" lon=\"0\"");
       }
@@ -187,6 +214,7 @@ class GpxDocument {
   }
 
   Workspace& ws_;
+  std::optional<WgsShift> shift_;
   std::string scratch_;
 };
 
@@ -201,7 +229,14 @@ bool HoldsAnything(const Workspace& ws) {
 
 void WriteGpx(Workspace& ws, const PathParts& source) {
   if (!HoldsAnything(ws)) return;
-  GpxDocument document(ws);
+  // A GPX on another datum would put every point metres to hundreds of
+  // metres off without a word: better none, and the user told why.
+  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  if (!shift) {
+    ws.Report(Failure::Kind::GpxDatum, ws.CurrentFile, std::string(Trim(ws.DatumText)));
+    return;
+  }
+  GpxDocument document(ws, shift);
   WriteDocumentOutput(ws, source, "Gpx", ".gpx", [&](LineSink& sink) { document.Write(sink); });
   if (document.leftOut > 0) {
     ws.Warnings.push_back({Warning::Kind::GpxOutputPoints, ws.CurrentFile, document.leftOut, {}});

@@ -6,6 +6,7 @@
 // 30 December 1899, and the date and time as texts.
 #include "formats/ozi_track.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -119,6 +120,44 @@ TrackTime ParseOziDays(std::string_view text) {
 
 bool IsOziTrack(std::string_view first, std::string_view) {
   return Contains(first, "OziExplorer Track Point File");
+}
+
+namespace {
+
+bool StartsWithWords(std::string_view line, std::string_view words) {
+  line = Trim(line);
+  if (line.size() < words.size()) return false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    char c = line[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != words[i]) return false;
+  }
+  return true;
+}
+
+bool IsWholeNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool HasOziTrackLayout(std::span<const std::string_view> lines) {
+  if (lines.size() < 6 || Trim(lines[1]).empty()) return false;
+  if (!StartsWithWords(lines[2], "altitude is in") || !StartsWithWords(lines[3], "reserved")) {
+    return false;
+  }
+  // The track line: a number, then at least the width, the colour and the
+  // description.
+  std::array<std::string_view, 4> field;
+  const std::string_view track = lines[4].substr(0, kLineWidth);
+  if (std::count(track.begin(), track.end(), ',') < 3) return false;
+  CutFields(track, field.data(), field.size());
+  return IsWholeNumber(field[0]) && IsWholeNumber(lines[5].substr(0, kLineWidth));
 }
 
 void ReadOziTrack(Workspace& ws) {

@@ -1,6 +1,7 @@
 // OziExplorer track file (.plt): its recognition test, its reader and its writer.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/output.h"
@@ -11,6 +12,11 @@
 namespace vialtrex {
 
 bool IsOziTrack(std::string_view first, std::string_view second);
+// A track whose first line is not the usual one (programs and data sets
+// put their own title there) but whose next five lines are those of the
+// format: a datum, the altitude unit, the reserved line, the track line
+// and the point count.
+bool HasOziTrackLayout(std::span<const std::string_view> lines);
 void ReadOziTrack(Workspace& ws);
 void WriteOziTracks(Workspace& ws, const PathParts& source);
 

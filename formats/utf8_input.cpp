@@ -1,13 +1,14 @@
 #include "formats/utf8_input.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace vialtrex {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf8Degree = "\xC2\xBA";
 
 // The characters that Windows-1252 puts at bytes 0x80 to 0x9F; 0 where the
 // byte has no character.
@@ -148,14 +149,21 @@ Span EncodingLine(std::string_view content) {
   return {};
 }
 
-// The two-byte degree mark, looked for by its first byte alone, which is
-// rare in Windows-1252 text.
-bool HasUtf8Degree(std::string_view text) {
-  for (std::size_t at = text.find(kUtf8Degree[0]); at != std::string_view::npos;
-       at = text.find(kUtf8Degree[0], at + 1)) {
-    if (at + 1 < text.size() && text[at + 1] == kUtf8Degree[1]) return true;
+// Where the first byte above 0x7F lies, npos in text of plain ASCII.
+// Thirty-two bytes at a time: a track of a million ASCII lines is walked
+// at memory speed.
+std::size_t FirstHighByte(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 32 <= text.size(); at += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + at, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
   }
-  return false;
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return at;
+  }
+  return std::string_view::npos;
 }
 
 std::string_view UpToNul(std::string_view content) { return content.substr(0, content.find('\0')); }
@@ -196,7 +204,10 @@ Utf8Decoding DecodeUtf8Input(std::string_view content, std::string& decoded) {
   const Span line = EncodingLine(text);
   const bool named = line.begin != line.end;
   if (!marked && !named) {
-    if (!HasUtf8Degree(text) || !IsValidUtf8(text)) return result;
+    // A Windows-1252 file with any letter beyond ASCII ("º", "ñ") is
+    // almost never valid UTF-8; a file in UTF-8 that holds one is.
+    const std::size_t high = FirstHighByte(text);
+    if (high == std::string_view::npos || !IsValidUtf8(text.substr(high))) return result;
   }
 
   result.utf8 = true;

@@ -16,9 +16,10 @@ struct Utf8Decoding {
 
 // A file is UTF-8 when it begins with the byte-order mark, when a line
 // naming UTF-8 and beginning with "B" comes before its "G" line, or, with
-// neither, when the whole of it is valid UTF-8 and holds the degree mark
-// as the two bytes C2 BA. A Windows-1252 file with its one-byte degree
-// mark is never valid UTF-8, so it is never taken for one.
+// neither, when the whole of it is valid UTF-8 and holds at least one
+// character beyond ASCII. A Windows-1252 file with its one-byte degree
+// mark or letters such as "ñ" is not valid UTF-8, so it is not taken for
+// one; a file of plain ASCII is the same in both and is read as it is.
 //
 // For such a file, `decoded` gets its Windows-1252 form, without the
 // byte-order mark and without the "B" line that named the encoding; a

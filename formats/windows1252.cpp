@@ -27,13 +27,17 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+char32_t Windows1252Character(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char32_t{byte};
+}
+
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes) {
   for (const char b : bytes) {
     const auto byte = static_cast<unsigned char>(b);
     if (byte < 0x80) {
       out += b;
     } else {
-      AppendUtf8(out, byte < 0xA0 ? kHigh[byte - 0x80] : char32_t{byte});
+      AppendUtf8(out, Windows1252Character(byte));
     }
   }
 }

@@ -12,4 +12,7 @@ namespace vialtrex {
 // page leaves undefined keep the control character of the same number.
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
+// The character of one byte, read the same way.
+char32_t Windows1252Character(unsigned char byte);
+
 }  // namespace vialtrex

@@ -331,11 +331,11 @@ TEST_F(GpsBabel, ItsOziFilesBecomeCompeFilesWithTheSameNamesAndPlaces) {
                    "Rutas.wpt");
 }
 
-// Asked for UTF-8, GPSBabel writes names as UTF-8 bytes. The converter
-// never changes a byte, so the CompeGPS file carries the same UTF-8 bytes:
-// equal as bytes, though a program reading it as Windows-1252 shows each
-// accented letter as two characters.
-TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
+// Asked for UTF-8, GPSBabel writes names as UTF-8 bytes, without a
+// byte-order mark. The converter takes the file for UTF-8 from its
+// letters and writes the CompeGPS file in Windows-1252, as the format
+// wants: the same names, not "PeÃ±alara".
+TEST_F(GpsBabel, Utf8NamesArriveAsWindows1252) {
   const std::string gpxPath = kData + "/peer.gpx";
   const Gpx gpx = ParseGpx(ReadBytes(gpxPath));
   ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", gpxPath, "-o", "ozi,codec=utf-8", "-F",
@@ -345,7 +345,7 @@ TEST_F(GpsBabel, Utf8NamesPassThroughByteForByte) {
   const Compe compe = ParseCompe(folder.Read("Compe/Utf8.wpt"));
   ASSERT_EQ(compe.points.size(), gpx.waypoints.size());
   for (std::size_t i = 0; i < compe.points.size(); ++i) {
-    EXPECT_EQ(compe.points[i].name, Utf8FromCp1252(gpx.waypoints[i].name));
+    EXPECT_EQ(compe.points[i].name, gpx.waypoints[i].name);
   }
 }
 
