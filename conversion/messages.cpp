@@ -43,6 +43,8 @@ std::string DescribeFailure(const Failure& failure) {
     case Failure::Kind::GpxEmpty:
       return Quoted(failure.path) +
              ": no tiene ningún waypoint, ruta ni track con puntos; no se ha escrito nada";
+    case Failure::Kind::OutputNameTaken:
+      return "No se escribió " + Quoted(failure.path) + ": " + failure.reason;
   }
   return {};
 }
@@ -84,6 +86,14 @@ std::string DescribeWarning(const Warning& warning) {
     case Warning::Kind::NoTrackPoints:
       return Quoted(warning.path) +
              ": no tiene ningún punto de track válido; no se ha escrito ningún track";
+    case Warning::Kind::OziTextChanged:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " coma o salto de línea se ha escrito como espacio"
+                  : " comas o saltos de línea se han escrito como espacios") +
+             " en los ficheros OziExplorer, que no los admiten dentro de un campo";
+    case Warning::Kind::NoDatumLines:
+      return Quoted(warning.path) +
+             ": no tiene las líneas G y U del datum; se ha leído como WGS 84 en grados";
   }
   return {};
 }
