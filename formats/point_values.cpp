@@ -50,7 +50,7 @@ void AppendOziText(LineSink& sink, std::string_view text, std::size_t& changed) 
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c != ',' && static_cast<unsigned char>(c) >= 32) continue;
+    if (c != ',' && c != '\r' && c != '\n') continue;
     sink.Append(text.substr(from, i - from));
     sink.Append(1, ' ');
     from = i + 1;

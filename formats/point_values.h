@@ -35,8 +35,8 @@ const PointExtra* ExtraOf(const Workspace& ws, int row);
 void AppendOziDate(LineSink& sink, const Workspace& ws, int row, std::string_view fixed);
 
 // Text for an OziExplorer field, which ends at a comma and at the line's
-// end: commas and control characters are written as blanks and counted
-// in `changed`.
+// end: commas and line ends are written as blanks and counted in
+// `changed`. Other bytes pass unchanged.
 void AppendOziText(LineSink& sink, std::string_view text, std::size_t& changed);
 
 // After an OziExplorer writer: one warning per source file for the

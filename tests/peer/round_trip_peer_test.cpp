@@ -114,7 +114,7 @@ const std::string kSource =
     "<wpt lat=\"43.2058\" lon=\"-4.8156\"><ele>999.7999877929688</ele>"
     "<time>2024-02-29T23:59:59Z</time><name>Naranjo de Bulnes</name><cmt>Picu</cmt></wpt>\n"
     "<wpt lat=\"27.988056\" lon=\"86.925278\"><ele>8848.86</ele>"
-    "<time>1953-05-29T11:30:00Z</time><name>Everest</name><cmt>Chomolungma</cmt></wpt>\n"
+    "<time>1993-05-29T11:30:00Z</time><name>Everest</name><cmt>Chomolungma</cmt></wpt>\n"
     "<wpt lat=\"40.1\" lon=\"-3.1\"><ele>0.3</ele></wpt>\n"
     "<rte><name>Travesía</name>\n"
     "<rtept lat=\"40.78\" lon=\"-3.98\"><ele>1850.123456789</ele>"
