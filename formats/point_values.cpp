@@ -28,8 +28,12 @@ std::string OziAltitudeMetres(std::string_view field) {
 void SetPointExtra(Workspace& ws, int row, std::string_view metres, TrackTime time) {
   if (metres.empty() && time == kNoTime) return;
   const auto index = static_cast<std::size_t>(row);
+  // A file that has them has them for most points: room for every line
+  // at once rather than moving the list as it grows.
+  if (ws.PointExtras.empty()) ws.PointExtras.reserve(ws.FileLines.size() + 1);
   if (ws.PointExtras.size() <= index) ws.PointExtras.resize(index + 1);
-  ws.PointExtras[index] = {std::string(metres), time};
+  ws.PointExtras[index].altitude.assign(metres);
+  ws.PointExtras[index].time = time;
 }
 
 const PointExtra* ExtraOf(const Workspace& ws, int row) {

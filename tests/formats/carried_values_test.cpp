@@ -132,6 +132,19 @@ const std::vector<Case>& Cases() {
          "W  Senda_ A 40.5000000000\xBAN 3.5000000000\xBAW 27-MAR-62 00:00:00 0.000000 " +
              kLongComment}}},
 
+      {"GPX and CompeGPS texts are never cut either",
+       {{"Largo.gpx", Gpx("<wpt lat=\"1\" lon=\"2\"><name>" + kLongComment + "</name><cmt>" +
+                          kLongComment + "</cmt></wpt>\n")},
+        {"Compe.wpt",
+         "G  WGS 84\r\nU  1\r\nW  Senda A 40.5\xBAN 3.5\xBAW 27-MAR-62 00:00:00 "
+         "0.000000 " +
+             kLongComment + "\r\n"}},
+       {{"Ozi/Largo.wpt", 4,
+         "1," + kLongComment + ",1,2,, 0, 0, 3,         0,     65535," + kLongComment +
+             ", 0, 0,    0,   -777" + kOziTail},
+        {"Ozi/Compe.wpt", 4,
+         "1,Senda,40.5,-3.5," + kFixedOziDate + kLongComment + ", 0, 0,    0,   -777" + kOziTail}}},
+
       {"CompeGPS lines other programs write",
        {{"Variantes.wpt",
          "G WGS 84\r\nU 1\r\n"
