@@ -47,16 +47,18 @@ inline bool IsRefusal(Failure::Kind kind) {
 // reason for the command line to report an error.
 struct Warning {
   enum class Kind {
-    Utf8Replaced,       // UTF-8 characters without a Windows-1252 form became "?"
-    UnreadablePoints,   // point lines whose coordinates could not be read
-    UnsupportedDatum,   // UTM on a datum of unknown ellipsoid: not converted
-    GpxReplaced,        // GPX characters without a Windows-1252 form became "?"
-    GpxSkippedPoints,   // GPX points without a usable position: left out
-    GpxOutputPoints,    // points a GPX output left out, as they have no position
-    SkippedTrackLines,  // lines of a track file that hold no valid point: left out
-    NoTrackPoints,      // a track file without a single valid point: nothing written
-    OziTextChanged,     // commas and line ends an OziExplorer field cannot hold: blanks
-    NoDatumLines,       // a CompeGPS waypoint file without its first lines: WGS 84 taken
+    Utf8Replaced,        // UTF-8 characters without a Windows-1252 form became "?"
+    UnreadablePoints,    // point lines whose coordinates could not be read
+    UnsupportedDatum,    // UTM on a datum of unknown ellipsoid: not converted
+    GpxReplaced,         // GPX characters without a Windows-1252 form became "?"
+    GpxSkippedPoints,    // GPX points without a usable position: left out
+    GpxOutputPoints,     // points a GPX output left out, as they have no position
+    SkippedTrackLines,   // lines of a track file that hold no valid point: left out
+    NoTrackPoints,       // a track file without a single valid point: nothing written
+    OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
+    NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
+    RouteCommentsLost,   // route comments the CompeGPS route file has no field for
+    RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
   };
   Kind kind;
   std::string path;

@@ -97,6 +97,7 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
   const RoutePoints routePoints(ws.Points);
   const std::string datum(Trim(ws.DatumText));
   std::size_t changed = 0;
+  std::size_t lostAltitudes = 0;
   WriteRouteOutputs(ws, source, "Ozi", [&](int row, LineSink& sink) {
     sink.Line("OziExplorer Route File Version 1.0");
     sink.Line(datum);
@@ -144,6 +145,12 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
       sink.Append(SixDecimals(ws.Points.Cell(5, w)));
       sink.Append(1, ',');
       AppendOziDate(sink, ws, w, kOziRoutePointDate);
+      // Other sources' route points reach the waypoint file written beside
+      // this one, with their altitudes; a GPX's do not.
+      if (const PointExtra* extra = ExtraOf(ws, w);
+          ws.ExtrasFromGpx && extra != nullptr && !extra->altitude.empty()) {
+        ++lostAltitudes;
+      }
       sink.Append(", 0, 0, 3,         0,     65535,");
       AppendOziText(sink, Trim(ws.Points.Cell(6, w)), changed);
       sink.Append(", 0, 0");
@@ -159,6 +166,9 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
       WriteRouteRecord(sink, rest, false);
   });
   ReportOziTextChanged(ws, changed);
+  if (lostAltitudes > 0) {
+    ws.Warnings.push_back({Warning::Kind::RouteAltitudesLost, ws.CurrentFile, lostAltitudes, {}});
+  }
 }
 
 }  // namespace vialtrex
