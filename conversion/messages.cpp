@@ -91,10 +91,6 @@ std::string DescribeWarning(const Warning& warning) {
              (one ? " coma o salto de línea se ha escrito como espacio"
                   : " comas o saltos de línea se han escrito como espacios") +
              " en los ficheros OziExplorer, que no los admiten dentro de un campo";
-    case Warning::Kind::RouteCommentsLost:
-      return Quoted(warning.path) + ": " + count +
-             (one ? " comentario de ruta no cabe" : " comentarios de ruta no caben") +
-             " en el fichero de ruta de CompeGPS, que no tiene dónde ponerlos";
     case Warning::Kind::RouteAltitudesLost:
       return Quoted(warning.path) + ": " + count +
              (one ? " altitud de punto de ruta no cabe" : " altitudes de puntos de ruta no caben") +

@@ -57,7 +57,6 @@ struct Warning {
     NoTrackPoints,       // a track file without a single valid point: nothing written
     OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
     NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
-    RouteCommentsLost,   // route comments the CompeGPS route file has no field for
     RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
   };
   Kind kind;

@@ -260,15 +260,6 @@ const std::vector<Case>& Cases() {
        0,
        "1 altitud de punto de ruta no cabe en los ficheros de OziExplorer"},
 
-      {"A route comment has no place in CompeGPS",
-       {{"Nota.rte", kOziRteHead +
-                         "R,  1,Ida,Por el bosque,16711680\r\n"
-                         "W,  1,  1,  1,Pico,  40.4,  -3.7,, 0, 0, 3, 0, 65535,, 0, 0\r\n"}},
-       {{"Compe/Nota_R1.rte", 2, " R   16711680 , Ida , 2 , -1"}},
-       {},
-       0,
-       "1 comentario de ruta no cabe en el fichero de ruta de CompeGPS"},
-
       {"Inputs sharing a base name get GPX files of their own",
        {{"Sierra.rte", kOziRteHead +
                            "R,  1,R1              ,,16711680\r\n"
