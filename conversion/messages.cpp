@@ -48,6 +48,8 @@ std::string DescribeFailure(const Failure& failure) {
              ": sus coordenadas están en el datum " + Quoted(failure.reason) +
              ", que no se sabe pasar a WGS 84 (el datum de todo GPX); los demás ficheros sí se "
              "han escrito";
+    case Failure::Kind::OutputNameTaken:
+      return "No se escribió " + Quoted(failure.path) + ": " + failure.reason;
   }
   return {};
 }
@@ -89,6 +91,18 @@ std::string DescribeWarning(const Warning& warning) {
     case Warning::Kind::NoTrackPoints:
       return Quoted(warning.path) +
              ": no tiene ningún punto de track válido; no se ha escrito ningún track";
+    case Warning::Kind::OziTextChanged:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " coma o salto de línea se ha escrito como espacio"
+                  : " comas o saltos de línea se han escrito como espacios") +
+             " en los ficheros OziExplorer, que no los admiten dentro de un campo";
+    case Warning::Kind::RouteAltitudesLost:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " altitud de punto de ruta no cabe" : " altitudes de puntos de ruta no caben") +
+             " en los ficheros de OziExplorer, cuyo fichero de ruta no tiene altitudes";
+    case Warning::Kind::NoDatumLines:
+      return Quoted(warning.path) +
+             ": no tiene las líneas G y U del datum; se ha leído como WGS 84 en grados";
   }
   return {};
 }

@@ -71,6 +71,7 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
                 const PathParts& source, std::string_view bytes) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
+  ws.CommandGpx.insert(target);
   if (OutputWillExist(ws, target)) return;
   IoResult result = WriteWholeInBackground(ws, target, bytes, /*replace=*/false, path);
   if (!result && !OutputWillExist(ws, target)) {
@@ -178,8 +179,23 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   ws.Points.Clear();
   ws.Tracks.clear();
   ws.PointExtras.clear();
+  ws.ExtrasFromGpx = false;
   const std::string first = byLines ? FixWidth(ws.FileLines[0]) : std::string();
   const std::string second = byLines ? FixWidth(Trim(ws.FileLines[1])) : std::string();
+  // The CompeGPS waypoint and route readers pass over blank lines, which
+  // some programs put anywhere: their tests see the first two others.
+  std::string firstFilled, secondFilled;
+  if (byLines) {
+    std::size_t found = 0;
+    for (const std::string_view line : ws.FileLines) {
+      if (Trim(line).empty()) continue;
+      (found == 0 ? firstFilled : secondFilled) =
+          found == 0 ? FixWidth(line) : FixWidth(Trim(line));
+      if (++found == 2) break;
+    }
+    if (found < 2) secondFilled = FixWidth({});
+    if (found < 1) firstFilled = FixWidth({});
+  }
 
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
@@ -200,15 +216,19 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
         }
         CopySource(ws, row.subfolder, path, source, sourceBytes);
       } else {
+        const bool skipsBlank =
+            row.format == Format::CompeRoute || row.format == Format::CompeWaypoints;
+        const std::string& firstLine = skipsBlank ? firstFilled : first;
+        const std::string& secondLine = skipsBlank ? secondFilled : second;
         // An OziExplorer track is also known by its lines 2 to 6, whatever
         // its first line says.
-        if (!row.recognise(first, second) &&
+        if (!row.recognise(firstLine, secondLine) &&
             !(row.format == Format::OziTrack && HasOziTrackLayout(ws.FileLines))) {
           continue;
         }
         if (row.unsupportedDatum != nullptr) {
           // Refused before anything is copied or written.
-          if (std::string datum = row.unsupportedDatum(first, second); !datum.empty()) {
+          if (std::string datum = row.unsupportedDatum(firstLine, secondLine); !datum.empty()) {
             ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
             if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
             continue;

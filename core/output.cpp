@@ -411,7 +411,27 @@ void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_vie
   if (!CheckA(source)) return;
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   if (!CheckB(source)) return;
-  WriteOutputFile(ws, folder + BaseName(source) + std::string(extension), lines);
+  // Inputs of one command that share a base name (Sierra.rte and
+  // Sierra.wpt) would give one name: the first keeps it, a later one adds
+  // its own extension (Sierra_wpt.gpx), and one that still finds its name
+  // taken is not written rather than replacing an output of this command.
+  const std::string base = folder + BaseName(source);
+  std::string path = base + std::string(extension);
+  if (ws.CommandGpx.count(path) > 0) {
+    std::string own =
+        source.name.substr(source.name.size() - std::min<std::size_t>(3, source.name.size()));
+    for (char& c : own) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string other = base + "_" + own + std::string(extension);
+    if (ws.CommandGpx.count(other) > 0) {
+      ws.Report(
+          Failure::Kind::OutputNameTaken, path,
+          "otro fichero de esta misma orden ya se escribió con ese nombre y con «" + other + "»");
+      return;
+    }
+    path = other;
+  }
+  ws.CommandGpx.insert(path);
+  WriteOutputFile(ws, path, lines);
 }
 
 }  // namespace vialtrex

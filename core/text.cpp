@@ -16,9 +16,10 @@ std::string FixWidth(std::string_view text, std::size_t width) {
 }
 
 std::string_view LineBuffer::Fix(std::string_view text) {
-  const std::size_t kept = text.size() < kLineWidth ? text.size() : kLineWidth;
-  if (kept > 0) std::memcpy(bytes_, text.data(), kept);
-  std::memset(bytes_ + kept, ' ', kLineWidth - kept);
+  // A longer line is taken whole: cutting it would cut real comments.
+  if (text.size() >= kLineWidth) return text;
+  if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+  std::memset(bytes_ + text.size(), ' ', kLineWidth - text.size());
   return {bytes_, kLineWidth};
 }
 

@@ -14,9 +14,10 @@ constexpr std::size_t kLineWidth = 200;
 std::string PadRight(std::string_view text, std::size_t width);
 std::string FixWidth(std::string_view text, std::size_t width = kLineWidth);
 
-// FixWidth to the line width in a buffer that every call reuses, so that
-// a reader brings each line to the width without an allocation. The view
-// lasts until the next call.
+// A line filled up with blanks to the line width in a buffer that every
+// call reuses, so that a reader pads each line without an allocation; a
+// line of the width or longer comes back as it is, never cut. The view
+// lasts until the next call (or as long as `text`).
 class LineBuffer {
  public:
   std::string_view Fix(std::string_view text);

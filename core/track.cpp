@@ -151,7 +151,13 @@ std::string TrackRows::Cell(int col, std::size_t row) const {
     case 5:
       return std::string(t.Longitude(point));
     case 6:
+    case kTrackTimeColumn:
       return TimeText(point.time);
+    case kTrackAltitudeColumn: {
+      const std::string_view altitude = t.Altitude(point);
+      if (altitude.empty()) return {};
+      return std::string(altitude) + (t.altitudeUnit == Track::AltitudeUnit::Feet ? " ft" : " m");
+    }
     default:
       return {};
   }

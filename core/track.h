@@ -89,6 +89,11 @@ TrackTime FromCivil(const CivilTime& civil);
 // the window's point table.
 std::string TimeText(TrackTime time);
 
+// Past the point table's columns, the window shows a track point's
+// altitude with its unit and its time.
+constexpr int kTrackAltitudeColumn = 7;
+constexpr int kTrackTimeColumn = 8;
+
 // The points of all tracks as rows of the point table, numbered from 1
 // across the tracks: track number (from 1), point number within the
 // track (from 1), latitude, longitude and time.

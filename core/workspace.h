@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/filesystem.h"
@@ -27,6 +28,7 @@ struct Failure {
     GpxRefused,         // a GPX file that is not read at all; the reason says why
     GpxEmpty,           // a GPX file without a waypoint, route or track point
     GpxDatum,           // no GPX written: the source's datum has no known shift to WGS 84
+    OutputNameTaken,    // an output of this command already has every name it may take
   };
   Kind kind;
   std::string path;
@@ -46,14 +48,17 @@ inline bool IsRefusal(Failure::Kind kind) {
 // reason for the command line to report an error.
 struct Warning {
   enum class Kind {
-    Utf8Replaced,       // UTF-8 characters without a Windows-1252 form became "?"
-    UnreadablePoints,   // point lines whose coordinates could not be read
-    UnsupportedDatum,   // UTM on a datum of unknown ellipsoid: not converted
-    GpxReplaced,        // GPX characters without a Windows-1252 form became "?"
-    GpxSkippedPoints,   // GPX points without a usable position: left out
-    GpxOutputPoints,    // points a GPX output left out, as they have no position
-    SkippedTrackLines,  // lines of a track file that hold no valid point: left out
-    NoTrackPoints,      // a track file without a single valid point: nothing written
+    Utf8Replaced,        // UTF-8 characters without a Windows-1252 form became "?"
+    UnreadablePoints,    // point lines whose coordinates could not be read
+    UnsupportedDatum,    // UTM on a datum of unknown ellipsoid: not converted
+    GpxReplaced,         // GPX characters without a Windows-1252 form became "?"
+    GpxSkippedPoints,    // GPX points without a usable position: left out
+    GpxOutputPoints,     // points a GPX output left out, as they have no position
+    SkippedTrackLines,   // lines of a track file that hold no valid point: left out
+    NoTrackPoints,       // a track file without a single valid point: nothing written
+    OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
+    NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
+    RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
   };
   Kind kind;
   std::string path;
@@ -64,9 +69,9 @@ struct Warning {
 };
 
 // What a row of the point table carries beyond its cells when its source
-// holds it (GPX): the altitude in metres as decimal text (empty: none) and
-// the time. Other sources leave the list empty, and the writers write the
-// formats' fixed texts for them.
+// holds it: the altitude in metres as decimal text (empty: none) and the
+// time. A source without either leaves the list empty, and the writers
+// write the formats' fixed texts.
 struct PointExtra {
   std::string altitude;
   TrackTime time = kNoTime;
@@ -104,6 +109,12 @@ struct Workspace {
   std::vector<Track> Tracks;
   // By point-table row; see PointExtra.
   std::vector<PointExtra> PointExtras;
+  // Whether the extras came from a GPX file: a point of it without time or
+  // altitude is written with an empty date field and CompeGPS's -9999.0,
+  // as it always was; a point of the text formats without them keeps the
+  // formats' fixed texts, so such files convert to the bytes they always
+  // gave.
+  bool ExtrasFromGpx = false;
 
   // Also write a GPX file of everything each input holds.
   bool AlsoGpx = false;
@@ -123,6 +134,11 @@ struct Workspace {
   std::vector<Failure> Failures;          // since the command started
   std::vector<Warning> Warnings;          // since the command started
   std::vector<std::string> WrittenFiles;  // outputs of the file being opened
+  // The GPX files this command wrote or copied so far: a later input of the
+  // same base name gets another name instead of replacing one of them.
+  // The command line keeps them for its whole run; the window empties
+  // them at each command.
+  std::unordered_set<std::string> CommandGpx;
   // Point lines of the file being read whose coordinates the reader could
   // not make out; the opening turns a count above 0 into a warning.
   std::size_t UnreadablePoints = 0;

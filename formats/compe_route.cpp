@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
+#include "formats/point_values.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -37,19 +38,25 @@ bool IsCompeRoute(std::string_view first, std::string_view second) {
 void ReadCompeRoute(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
+  ws.PointExtras.clear();
   int next = 1;
   std::optional<Ellipsoid> grid;
 
+  // Blank lines say nothing anywhere; the lines are counted without them.
   LineBuffer buffer;
-  for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
-    if (i == 0) {
+  std::size_t i = 0;
+  for (const std::string_view raw : ws.FileLines) {
+    const std::string_view trimmed = Trim(raw);
+    if (trimmed.empty()) continue;
+    const std::string_view line = buffer.Fix(trimmed);
+    const std::size_t index = i++;
+    if (index == 0) {
       ws.DatumText = CompeDatum(line);
       continue;
     }
     // " U   0": the points are in UTM on the datum's ellipsoid.
-    if (i == 1 && IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
-    if (i == 2) {
+    if (index == 1 && IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
+    if (index == 2) {
       // Only this line can name the route; it is never a point line.
       std::string_view name;
       if (line[0] == 'R') {
@@ -64,6 +71,7 @@ void ReadCompeRoute(Workspace& ws) {
       ++next;
     }
   }
+  NameUnnamedPoints(ws);
 }
 
 void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
@@ -73,15 +81,22 @@ void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
     sink.Line(" U   1");
     sink.Line(" R   16711680 , ", Trim(ws.Routes.Cell(2, row)), " , 2 , -1");
     for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
+      // Other programs split the line at blanks: one inside the name is
+      // written "_", as in the waypoint file, and read back as a blank.
       const std::string_view name = Trim(ws.Points.Cell(3, w));
       sink.Append(" W  ");
-      sink.Append(name);
+      char* at = sink.Extend(name.size());
+      for (const char c : name) *at++ = c == ' ' ? '_' : c;
       if (name.size() < 6) sink.Append(6 - name.size(), ' ');
       sink.Append(" A");
       AppendCoordinate(sink, ws.Points.Cell(4, w), "N", "S");
       AppendCoordinate(sink, ws.Points.Cell(5, w), "E", "W");
       sink.Append(1, ' ');
       AppendDateTimeAltitude(sink, ws, w);
+      if (const std::string_view comment = Trim(ws.Points.Cell(6, w)); !comment.empty()) {
+        sink.Append(1, ' ');
+        sink.Append(comment);
+      }
       sink.EndLine();
       sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
     }

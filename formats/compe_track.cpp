@@ -60,6 +60,8 @@ bool TakeHemisphereCoordinate(std::string_view token, char positive, char negati
   std::string_view digits = token.substr(0, mark);
   if (letter != positive && letter != negative) return false;
   if (digits.empty() || digits[0] == '-' || digits[0] == '+') return false;
+  // No position needs more digits than a line of the width holds.
+  if (digits.size() > kLineWidth) return false;
   if (!TakeCoordinate(digits, limit)) return false;
   std::size_t size = 0;
   if (letter == negative) signedText[size++] = '-';
@@ -101,7 +103,19 @@ void AppendTime(LineSink& sink, TrackTime time) {
   PutTwoDigits(text + 10, c.hour);
   PutTwoDigits(text + 13, c.minute);
   PutTwoDigits(text + 16, c.second);
-  sink.Append(std::string_view(text, sizeof text));
+  if (c.year >= 1970 && c.year <= 2069) {
+    sink.Append(std::string_view(text, sizeof text));
+    return;
+  }
+  // Two digits are read as 1970 to 2069, here and by other programs; any
+  // other year is written whole, which the readers take as it stands.
+  sink.Append(std::string_view(text, 7));
+  if (c.year >= 0 && c.year <= 9999) {
+    PutTwoDigits(text + 7, c.year / 100 % 100);
+    sink.Append(std::string_view(text + 7, 2));
+    PutTwoDigits(text + 7, c.year % 100);
+  }
+  sink.Append(std::string_view(text + 7, sizeof text - 7));
 }
 
 TrackTime ParseCompeTime(std::string_view date, std::string_view time) {
@@ -147,7 +161,7 @@ void ReadCompeTrack(Workspace& ws) {
   std::optional<Ellipsoid> grid;
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    const std::string_view line = Trim(ws.FileLines[i]).substr(0, kLineWidth);
+    const std::string_view line = Trim(ws.FileLines[i]);
     if (i == 0) {
       // As in the other CompeGPS readers: the datum at a fixed place after
       // "G" and two blanks.

@@ -8,6 +8,7 @@
 #include "core/speed/two_core_rows.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
+#include "formats/point_values.h"
 
 namespace vialtrex {
 
@@ -51,30 +52,48 @@ void AppendName(LineSink& sink, std::string_view name) {
 }  // namespace
 
 bool IsCompeWaypoints(std::string_view first, std::string_view second) {
-  return Piece(Trim(first), 1, 1) == "G" && Piece(Trim(second), 1, 1) == "U";
+  if (Piece(Trim(first), 1, 1) == "G" && Piece(Trim(second), 1, 1) == "U") return true;
+  // Some programs leave the datum lines out; point lines say what it is.
+  const std::string_view next = Piece(Trim(second), 1, 1);
+  return IsCompePointLine(first) && (next.empty() || next == "W" || next == "w");
 }
 
 void ReadCompeWaypoints(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
+  ws.PointExtras.clear();
   int next = 1;
   std::optional<Ellipsoid> grid;
+  bool datumLines = true;
 
+  // Blank lines say nothing anywhere; the lines are counted without them.
   LineBuffer buffer;
+  std::size_t index = 0;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    const std::string_view line = buffer.Fix(Trim(ws.FileLines[i]));
-    if (i == 0) {
+    const std::string_view trimmed = Trim(ws.FileLines[i]);
+    if (trimmed.empty()) continue;
+    const std::string_view line = buffer.Fix(trimmed);
+    if (index == 0 && line[0] != 'G' && IsCompePointLine(trimmed)) {
+      // No datum lines: the points are degrees, and WGS 84 is what a
+      // program leaving them out means.
+      datumLines = false;
+      ws.DatumText = "WGS 84";
+      ws.Warnings.push_back({Warning::Kind::NoDatumLines, ws.CurrentFile, 0, {}});
+    }
+    if (datumLines && index == 0) {
       // The datum sits at a fixed place after "G" and two blanks; the
       // padding stays with it.
       ws.DatumText = CompeDatum(line);
-    } else if (i == 1) {
+    } else if (datumLines && index == 1) {
       // "U  0": the points are in UTM on the datum's ellipsoid.
       if (IsUtmLine(line)) grid = EllipsoidOfDatum(ws.DatumText);
     } else if (line[0] == 'W') {
       ReadCompePointLine(ws, line, "W", next, grid ? &*grid : nullptr);
       ++next;
     }
+    ++index;
   }
+  NameUnnamedPoints(ws);
 }
 
 void WriteCompeWaypoints(Workspace& ws, const PathParts& source) {

@@ -8,6 +8,7 @@
 
 #include "core/speed/large_pages.h"
 #include "core/text.h"
+#include "formats/point_values.h"
 #include "formats/track_values.h"
 #include "formats/utf8_input.h"
 #include "formats/xml_encodings.h"
@@ -23,8 +24,6 @@ constexpr int kMaxDepth = 64;
 // data but an attack on memory or time.
 constexpr std::size_t kMaxText = 64 * 1024;
 constexpr std::size_t kMaxAttribute = 4 * 1024;
-// The cells of the point table keep the line width the other formats have.
-constexpr std::size_t kMaxCell = kLineWidth;
 // Digits beyond these say nothing a GPS could measure; the text is cut,
 // so that a track point's texts always fit its store.
 constexpr std::size_t kMaxNumber = 40;
@@ -404,14 +403,13 @@ class GpxParser {
 
  public:
   // Windows-1252 for the cells: line ends and tabs become blanks, and so
-  // do commas, which end a field in the OziExplorer files; cut to a cell.
+  // do commas, which end a field in the OziExplorer files. Never cut.
   std::string Clean(std::string_view utf8) {
     std::string text = Utf8ToWindows1252(utf8, reading_.replaced);
     for (char& c : text) {
       if (static_cast<unsigned char>(c) < 32 || c == ',') c = ' ';
     }
-    std::string trimmed(Trim(text).substr(0, kMaxCell));
-    return std::string(Trim(trimmed));
+    return std::string(Trim(text));
   }
 
  private:
@@ -513,9 +511,11 @@ GpxReading ReadGpx(Workspace& ws, std::string_view content) {
     for (const Point& point : route.points) addPoint(point, routeText, number++);
     ++routeNumber;
   }
+  NameUnnamedPoints(ws);
   // GPX positions are WGS 84 by definition.
   ws.DatumText = "WGS 84";
   ws.VersionText.clear();
+  ws.ExtrasFromGpx = true;
   reading.waypoints = parser.waypoints.size();
   reading.routes = parser.routes.size();
   return reading;

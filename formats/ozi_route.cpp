@@ -2,14 +2,13 @@
 // ("R,...") each followed by the route point records ("W,...") of its route.
 #include "formats/ozi_route.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/output.h"
 #include "core/speed/field_cutter.h"
 #include "core/text.h"
 #include "formats/coordinates.h"
-#include "formats/ozi_track.h"
+#include "formats/point_values.h"
 #include "formats/route_points.h"
 
 namespace vialtrex {
@@ -41,6 +40,7 @@ bool IsOziRoute(std::string_view first, std::string_view) {
 void ReadOziRoute(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
+  ws.PointExtras.clear();
   int nextRoute = 1;
   int nextPoint = 1;
   bool pending = false;
@@ -50,7 +50,7 @@ void ReadOziRoute(Workspace& ws) {
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
     // The line brought to the width; a record whose fields all end at a
     // comma reads the same from the line as it is.
-    const std::string_view raw = ws.FileLines[i].substr(0, kLineWidth);
+    const std::string_view raw = ws.FileLines[i];
     const char first = raw.empty() ? ' ' : raw[0];
     if (i == 0) {
       ws.VersionText = Trim(buffer.Fix(raw));
@@ -87,6 +87,7 @@ void ReadOziRoute(Workspace& ws) {
       ws.Points.GrowFor(nextPoint);
       ws.Points.SetCells(1, nextPoint,
                          {field[1], field[2], field[4], field[5], field[6], field[13]});
+      SetPointExtra(ws, nextPoint, {}, OziPointTime(field[7]));
       ++nextPoint;
     }
   }
@@ -95,7 +96,8 @@ void ReadOziRoute(Workspace& ws) {
 void WriteOziRoutes(Workspace& ws, const PathParts& source) {
   const RoutePoints routePoints(ws.Points);
   const std::string datum(Trim(ws.DatumText));
-  const bool named = !ws.PointExtras.empty();
+  std::size_t changed = 0;
+  std::size_t lostAltitudes = 0;
   WriteRouteOutputs(ws, source, "Ozi", [&](int row, LineSink& sink) {
     sink.Line("OziExplorer Route File Version 1.0");
     sink.Line(datum);
@@ -105,50 +107,54 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
     int point = 1;
     WriteRouteRecord(sink, route, true);
     ++route;
-    if (named) {
+    const std::string_view routeName = Trim(ws.Routes.Cell(2, row));
+    const std::string_view routeComment = Trim(ws.Routes.Cell(3, row));
+    if (ws.ExtrasFromGpx || !routeName.empty() || !routeComment.empty()) {
       // A route whose source names it: the record of its first points
       // carries the name and the comment.
-      sink.Line("R,", RightAligned3(route), ",", Trim(ws.Routes.Cell(2, row)), ",",
-                Trim(ws.Routes.Cell(3, row)), ",16711680");
+      sink.Append("R,");
+      sink.Append(RightAligned3(route));
+      sink.Append(1, ',');
+      AppendOziText(sink, routeName, changed);
+      sink.Append(1, ',');
+      AppendOziText(sink, routeComment, changed);
+      sink.Append(",16711680");
+      sink.EndLine();
     } else {
       WriteRouteRecord(sink, route, false);
     }
     for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
       const std::string number = RightAligned3(point);
-      // The name in exactly 16 characters: cut, or filled up with blanks.
-      char name[16];
-      const std::size_t kept = Trim(ws.Points.Cell(3, w)).copy(name, sizeof name);
-      std::fill(name + kept, name + sizeof name, ' ');
-      if (static_cast<std::size_t>(w) >= ws.PointExtras.size()) {
-        sink.Line(
-            "W,", RightAligned3(route), ",", number, ",", number, ",",
-            std::string_view(name, sizeof name), ",  ", Piece(Trim(ws.Points.Cell(4, w)), 1, 9),
-            ",  ", Piece(Trim(ws.Points.Cell(5, w)), 1, 9),
-            ",38986.6973959, 0, 0, 3,         0,     65535,", Trim(ws.Points.Cell(6, w)), ", 0, 0");
-      } else {
-        // A point with a time of its own (or none: an empty date field),
-        // whose coordinates keep all their digits: nine characters would
-        // cut a western longitude to four decimals.
-        sink.Append("W,");
-        sink.Append(RightAligned3(route));
-        sink.Append(",");
-        sink.Append(number);
-        sink.Append(",");
-        sink.Append(number);
-        sink.Append(",");
-        sink.Append(std::string_view(name, sizeof name));
-        sink.Append(",  ");
-        sink.Append(Trim(ws.Points.Cell(4, w)));
-        sink.Append(",  ");
-        sink.Append(Trim(ws.Points.Cell(5, w)));
-        sink.Append(",");
-        const TrackTime time = ws.PointExtras[static_cast<std::size_t>(w)].time;
-        if (time != kNoTime) AppendDays(sink, time);
-        sink.Append(", 0, 0, 3,         0,     65535,");
-        sink.Append(Trim(ws.Points.Cell(6, w)));
-        sink.Append(", 0, 0");
-        sink.EndLine();
+      sink.Append("W,");
+      sink.Append(RightAligned3(route));
+      sink.Append(1, ',');
+      sink.Append(number);
+      sink.Append(1, ',');
+      sink.Append(number);
+      sink.Append(1, ',');
+      // The name filled up with blanks to 16 characters; a longer one is
+      // written whole.
+      const std::string_view name = Trim(ws.Points.Cell(3, w));
+      AppendOziText(sink, name, changed);
+      if (name.size() < 16) sink.Append(16 - name.size(), ' ');
+      // Six decimals are OziExplorer's own precision; cutting the text
+      // instead would put a point up to 10 m off.
+      sink.Append(",  ");
+      sink.Append(SixDecimals(ws.Points.Cell(4, w)));
+      sink.Append(",  ");
+      sink.Append(SixDecimals(ws.Points.Cell(5, w)));
+      sink.Append(1, ',');
+      AppendOziDate(sink, ws, w, kOziRoutePointDate);
+      // Other sources' route points reach the waypoint file written beside
+      // this one, with their altitudes; a GPX's do not.
+      if (const PointExtra* extra = ExtraOf(ws, w);
+          ws.ExtrasFromGpx && extra != nullptr && !extra->altitude.empty()) {
+        ++lostAltitudes;
       }
+      sink.Append(", 0, 0, 3,         0,     65535,");
+      AppendOziText(sink, Trim(ws.Points.Cell(6, w)), changed);
+      sink.Append(", 0, 0");
+      sink.EndLine();
       // A route record holds at most 50 points: the next one opens at once.
       if (++point > kPointsPerRecord) {
         point = 1;
@@ -159,6 +165,10 @@ void WriteOziRoutes(Workspace& ws, const PathParts& source) {
     for (int rest = route + 1; rest <= kLastRouteRecord; ++rest)
       WriteRouteRecord(sink, rest, false);
   });
+  ReportOziTextChanged(ws, changed);
+  if (lostAltitudes > 0) {
+    ws.Warnings.push_back({Warning::Kind::RouteAltitudesLost, ws.CurrentFile, lostAltitudes, {}});
+  }
 }
 
 }  // namespace vialtrex

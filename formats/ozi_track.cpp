@@ -172,7 +172,7 @@ void ReadOziTrack(Workspace& ws) {
   std::size_t skipped = 0;
   LineBuffer buffer;
   for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    const std::string_view raw = ws.FileLines[i].substr(0, kLineWidth);
+    const std::string_view raw = ws.FileLines[i];
     if (i == 0) {
       ws.VersionText = Trim(buffer.Fix(raw));
     } else if (i == 1) {

@@ -33,8 +33,14 @@ bool ParseDecimal(std::string_view text, Decimal& value) {
     // Decimals past the last one carried are dropped: a millionth of a
     // millimetre is below any altimeter.
     if (point && value.scale == kMaxDecimals) continue;
-    if (value.mantissa != 0 || text[i] != '0') ++digits;
-    if (digits > kMaxDigits) return false;
+    const bool significant = value.mantissa != 0 || text[i] != '0';
+    if (significant && digits == kMaxDigits) {
+      // Phones write float noise ("1234.199951171875"): decimals beyond
+      // what the integer carries are dropped, never the whole number.
+      if (point) continue;
+      return false;
+    }
+    if (significant) ++digits;
     value.mantissa = value.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
     if (point) ++value.scale;
   }

@@ -32,9 +32,9 @@ bool TakeCoordinate(std::string_view& text, int limit);
 // An altitude text converted exactly: feet to metres (1 ft = 0.3048 m,
 // so the metres have four decimals more than the feet), or metres to
 // feet, which rarely ends, rounded to six decimals. Trailing zeros after
-// the point are dropped. Empty when the text is no decimal number or has
-// more digits than the conversion carries (15 significant, 12 after the
-// point).
+// the point are dropped. Decimals past the 15th significant digit or the
+// 12th after the point are dropped. Empty when the text is no decimal
+// number or its whole part has more than 15 digits.
 std::string FeetToMetres(std::string_view feet);
 std::string MetresToFeet(std::string_view metres);
 

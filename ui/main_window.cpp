@@ -41,7 +41,7 @@ using vialtrex::ui::ShownPath;
 namespace {
 
 constexpr int kRouteWidths[] = {30, 34, 258, 422};
-constexpr int kWaypointWidths[] = {30, 34, 36, 135, 85, 83, 338};
+constexpr int kWaypointWidths[] = {30, 34, 36, 135, 85, 83, 338, 80, 130};
 
 // The design's outer size; the controls' places are those of the window
 // at this size.
@@ -224,7 +224,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setAcceptDrops(true);
 
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
-  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
+  sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, ws.PointExtras, this);
 
   const QIcon folder = vialtrex::ui::Picture("folder");
   const QIcon question = vialtrex::ui::Picture("question");
@@ -426,6 +426,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
+  ws.CommandGpx.clear();
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
   BtnTrack->setEnabled(false);

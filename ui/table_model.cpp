@@ -12,10 +12,35 @@ namespace vialtrex::ui {
 TableModel::TableModel(const Table& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table), rows_(std::max(0, table.RowCount() - 1)) {}
 
-TableModel::TableModel(const Table& table, const std::vector<Track>& tracks, QObject* parent)
+namespace {
+
+// The point table's columns after the table's own: altitude and date.
+constexpr int kExtraColumns = 2;
+const char* const kExtraTitles[kExtraColumns] = {" Altitud", " Fecha"};
+
+}  // namespace
+
+TableModel::TableModel(const Table& table, const std::vector<Track>& tracks,
+                       const std::vector<PointExtra>& extras, QObject* parent)
     : TableModel(table, parent) {
   trackRows_.emplace(tracks);
+  extras_ = &extras;
   Reload();
+}
+
+QString TableModel::ExtraCell(int column, int row) const {
+  const int extra = column - table_.ColCount();
+  if (showingTracks_) {
+    return DecodeCp1252(trackRows_->Cell(extra == 0 ? kTrackAltitudeColumn : kTrackTimeColumn,
+                                         static_cast<std::size_t>(row)));
+  }
+  const auto index = static_cast<std::size_t>(row) + 1;
+  if (index >= extras_->size()) return {};
+  const PointExtra& point = (*extras_)[index];
+  if (extra == 0) {
+    return point.altitude.empty() ? QString() : QString::fromLatin1(point.altitude) + " m";
+  }
+  return QString::fromLatin1(TimeText(point.time));
 }
 
 void TableModel::Reload() {
@@ -34,12 +59,14 @@ void TableModel::Reload() {
 int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : table_.ColCount();
+  if (parent.isValid()) return 0;
+  return table_.ColCount() + (extras_ != nullptr ? kExtraColumns : 0);
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
+    if (index.column() >= table_.ColCount()) return ExtraCell(index.column(), index.row());
     if (showingTracks_) {
       return DecodeCp1252(trackRows_->Cell(index.column(), static_cast<std::size_t>(index.row())));
     }
@@ -54,6 +81,10 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
       section < table_.ColCount()) {
     return DecodeCp1252(table_.Cell(section, 0));
+  }
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && extras_ != nullptr &&
+      section >= table_.ColCount() && section < table_.ColCount() + kExtraColumns) {
+    return QString::fromUtf8(kExtraTitles[section - table_.ColCount()]);
   }
   return QAbstractTableModel::headerData(section, orientation, role);
 }

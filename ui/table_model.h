@@ -8,6 +8,7 @@
 
 #include "core/table.h"
 #include "core/track.h"
+#include "core/workspace.h"
 
 namespace vialtrex::ui {
 
@@ -19,7 +20,10 @@ class TableModel final : public QAbstractTableModel {
   // The point table: while the tracks hold points it shows them in its
   // rows (track, point, latitude, longitude, time as comment), read
   // straight from the tracks, and its own rows otherwise.
-  TableModel(const Table& table, const std::vector<Track>& tracks, QObject* parent = nullptr);
+  // Right of the table's columns it shows each point's altitude and date,
+  // from `extras` (or from the tracks), so that what is carried is seen.
+  TableModel(const Table& table, const std::vector<Track>& tracks,
+             const std::vector<PointExtra>& extras, QObject* parent = nullptr);
 
   // The core changes the table behind the model's back while a file is
   // read; call this afterwards. Until then the view keeps the row count
@@ -34,8 +38,11 @@ class TableModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  QString ExtraCell(int column, int row) const;
+
   const Table& table_;
   std::optional<TrackRows> trackRows_;
+  const std::vector<PointExtra>* extras_ = nullptr;
   bool showingTracks_ = false;
   int rows_ = 0;  // data rows: the table's RowCount minus the title row, or the track points
 };

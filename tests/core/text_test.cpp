@@ -58,12 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, NextFieldTest,
                                            FieldCase{"\"a,b\"", {"\"a"}, "b\""},
                                            FieldCase{"", {"", ""}, ""}));
 
-TEST(LineBuffer, FixesLikeFixWidth) {
+// Shorter lines are filled up as FixWidth does; longer ones are never cut.
+TEST(LineBuffer, FillsUpLikeFixWidthButNeverCuts) {
   LineBuffer buffer;
-  for (const std::string& text :
-       {std::string(), std::string("ab"), std::string(200, 'x'), std::string(201, 'y')}) {
+  for (const std::string& text : {std::string(), std::string("ab"), std::string(200, 'x')}) {
     EXPECT_EQ(buffer.Fix(text), FixWidth(text));
   }
+  const std::string longer(201, 'y');
+  EXPECT_EQ(buffer.Fix(longer), longer);
 }
 
 TEST(Trim, RemovesBlanksAndControlBytesOnly) {

@@ -5,6 +5,7 @@ them, byte for byte). Expected texts are written out by hand below; only the
 long runs of empty route records are produced by a loop."""
 import os
 import shutil
+from decimal import Decimal, ROUND_HALF_UP
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CRLF = "\r\n"
@@ -56,11 +57,11 @@ ruta1_expected = {
         "3,Refugio Peñalara,  -33.5,  151.25" + OZI_WPT_FIX + "Cerrado" + OZI_WPT_TAIL),
     "Compe/Ruta1_R1.rte": lines(
         "G  WGS 84", " U   1", " R   16711680 , Subida , 2 , -1",
-        " W  Cumbre A 40.4165ºN 3.70379ºW " + DATE, ROUTE_NAVAID,
+        " W  Cumbre A 40.4165ºN 3.70379ºW " + DATE + " Mirador", ROUTE_NAVAID,
         " W  Fuente A 40.78123456ºN 4.0123456ºW " + DATE, ROUTE_NAVAID),
     "Compe/Ruta1_R2.rte": lines(
         "G  WGS 84", " U   1", " R   16711680 , Bajada , 2 , -1",
-        " W  Refugio Peñalara A 33.5ºS 151.25ºE " + DATE, ROUTE_NAVAID),
+        " W  Refugio_Peñalara A 33.5ºS 151.25ºE " + DATE + " Cerrado", ROUTE_NAVAID),
     # The route reader keeps the two blanks in front of the coordinates;
     # this writer trims them before it looks for the sign.
     "Compe/Ruta1.wpt": lines(
@@ -90,19 +91,19 @@ write("compe_route", "input/Ruta2.rte", lines(*ruta2, end="\n"))
 write("compe_route", "expected/Compe/Ruta2.rte", lines(*ruta2, end="\n"))
 write("compe_route", "expected/Ozi/Ruta2.wpt", lines(
     "OziExplorer Waypoint File Version 1.1", "WGS 84", "Reserved 2", "garmin",
-    "1,Collado Alto,40.9000000000,-3.9500000000" + OZI_WPT_FIX + OZI_WPT_TAIL,
+    "1,Collado Alto,40.9000000000,-3.9500000000" + OZI_WPT_FIX + "Paso" + OZI_WPT_TAIL,
     "2,Pico,41.1234567890,4.5" + OZI_WPT_FIX + OZI_WPT_TAIL,
     "3,Lago Sur,-12.5,-77.25" + OZI_WPT_FIX + OZI_WPT_TAIL))
 write("compe_route", "expected/Ozi/Ruta2_R0.rte", lines(
     "OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1", "Reserved 2",
-    "R,  0,R0              ,,255", "R,  1,R1              ,,16711680",
-    "W,  1,  1,  1,Collado Alto    ,  40.900000,  -3.950000" + OZI_RTE_FIX + ", 0, 0",
-    "W,  1,  2,  2,Pico            ,  41.123456,  4.5" + OZI_RTE_FIX + ", 0, 0",
+    "R,  0,R0              ,,255", "R,  1,Sierra Norte,,16711680",
+    "W,  1,  1,  1,Collado Alto    ,  40.900000,  -3.950000" + OZI_RTE_FIX + "Paso, 0, 0",
+    "W,  1,  2,  2,Pico            ,  41.123457,  4.5" + OZI_RTE_FIX + ", 0, 0",
     "W,  1,  3,  3,Lago Sur        ,  -12.5,  -77.25" + OZI_RTE_FIX + ", 0, 0",
     *route_records(2, 100)))
 write("compe_route", "expected/Compe/Ruta2.wpt", lines(
     "G  WGS 84", "U  1",
-    "W  Collado_Alto A 40.9000000000ºN 3.9500000000ºW " + DATE + " ", NAVAID,
+    "W  Collado_Alto A 40.9000000000ºN 3.9500000000ºW " + DATE + " Paso", NAVAID,
     "W  Pico__ A 41.1234567890ºN 4.5000000000ºE " + DATE + " ", NAVAID,
     "W  Lago_Sur A 12.5000000000ºS 77.2500000000ºW " + DATE + " ", NAVAID))
 
@@ -140,7 +141,7 @@ write("compe_waypoints", "input/Compe.wpt", lines(*compe))
 write("compe_waypoints", "expected/Compe/Compe.wpt", lines(*compe))
 write("compe_waypoints", "expected/Ozi/Compe.wpt", lines(
     "OziExplorer Waypoint File Version 1.1", "European 1950", "Reserved 2", "garmin",
-    "1,Torre Alta,43.2630000000,-2.9350000000" + OZI_WPT_FIX + OZI_WPT_TAIL,
+    "1,Torre Alta,43.2630000000,-2.9350000000" + OZI_WPT_FIX + "Vigía" + OZI_WPT_TAIL,
     "2,Oasis,-23.5,-46.625" + OZI_WPT_FIX + OZI_WPT_TAIL,
     "3,Norte,60,10.75" + OZI_WPT_FIX + OZI_WPT_TAIL))
 
@@ -161,7 +162,7 @@ write("empty_compe_route", "expected/Compe/Vacia.rte",
       lines("G  WGS 84", "U  1", "R  16711680,Nada,2,-1"))
 write("empty_compe_route", "expected/Ozi/Vacia_R0.rte", lines(
     "OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1", "Reserved 2",
-    "R,  0,R0              ,,255", *route_records(1, 100)))
+    "R,  0,R0              ,,255", "R,  1,Nada,,16711680", *route_records(2, 100)))
 
 # --- OziExplorer's own waypoint layout: fixed-width fields, blanks before ----
 # the coordinates. The CompeGPS file gets them trimmed, with their sign.
@@ -181,12 +182,14 @@ fijo = [
 ]
 write("ozi_fixed_width", "input/Fijo.wpt", lines(*fijo))
 write("ozi_fixed_width", "expected/Ozi/Fijo.wpt", lines(*fijo))
+# Their date, 40652.5 days after 30 December 1899, is carried.
+FIJO_DATE = "19-APR-11 12:00:00 0.000000"
 write("ozi_fixed_width", "expected/Compe/Fijo.wpt", lines(
     "G  WGS 84", "U  1",
-    "W  Fuente A 40.2511000000ºN 5.2669000000ºW " + DATE + " Manantial", NAVAID,
-    "W  Cabo_Sur A 34.3572000000ºS 18.4734000000ºE " + DATE + " ", NAVAID,
-    "W  Papeete A 17.5350000000ºS 149.5696000000ºW " + DATE + " Puerto", NAVAID,
-    "W  Torre_Eiffel A 48.8583000000ºN 2.2945000000ºE " + DATE + " ", NAVAID))
+    "W  Fuente A 40.2511000000ºN 5.2669000000ºW " + FIJO_DATE + " Manantial", NAVAID,
+    "W  Cabo_Sur A 34.3572000000ºS 18.4734000000ºE " + FIJO_DATE + " ", NAVAID,
+    "W  Papeete A 17.5350000000ºS 149.5696000000ºW " + FIJO_DATE + " Puerto", NAVAID,
+    "W  Torre_Eiffel A 48.8583000000ºN 2.2945000000ºE " + FIJO_DATE + " ", NAVAID))
 
 
 # --- CompeGPS files saved as UTF-8 -------------------------------------------
@@ -199,27 +202,41 @@ def utf8_lines(*items, end=CRLF):
     return "".join(item + end for item in items).encode("utf-8")
 
 
+# Points are (name, lat, lon) or (name, lat, lon, comment).
 def ozi_waypoints(datum, *records):
     return lines("OziExplorer Waypoint File Version 1.1", datum, "Reserved 2", "garmin",
-                 *["%d,%s,%s,%s" % (n + 1, name, lat, lon) + OZI_WPT_FIX + OZI_WPT_TAIL
-                   for n, (name, lat, lon) in enumerate(records)])
+                 *["%d,%s,%s,%s" % (n + 1, p[0], p[1], p[2]) + OZI_WPT_FIX + comment(p)
+                   + OZI_WPT_TAIL for n, p in enumerate(records)])
 
 
-def ozi_route(datum, *points):
-    """The OziExplorer route file of route "0" with these (name, lat, lon)."""
+def comment(point):
+    return point[3] if len(point) > 3 else ""
+
+
+def six_decimals(value):
+    """A coordinate rounded half away from zero to six decimals when it has more."""
+    if "." not in value or len(value) - value.index(".") - 1 <= 6:
+        return value
+    return str(Decimal(value).quantize(Decimal("0.000001"), rounding=ROUND_HALF_UP))
+
+
+def ozi_route(datum, route_name, *points):
+    """The OziExplorer route file of route "0" with these points."""
     return lines("OziExplorer Route File Version 1.0", datum, "Reserved 1", "Reserved 2",
-                 "R,  0,R0              ,,255", "R,  1,R1              ,,16711680",
-                 *["W,  1,%3d,%3d,%-16.16s,  %.9s,  %.9s" % (n + 1, n + 1, name, lat, lon)
-                   + OZI_RTE_FIX + ", 0, 0" for n, (name, lat, lon) in enumerate(points)],
+                 "R,  0,R0              ,,255", "R,  1,%s,,16711680" % route_name,
+                 *["W,  1,%3d,%3d,%-16s,  %s,  %s" % (n + 1, n + 1, p[0], six_decimals(p[1]),
+                                                        six_decimals(p[2]))
+                   + OZI_RTE_FIX + comment(p) + ", 0, 0" for n, p in enumerate(points)],
                  *route_records(2, 100))
 
 
 def compe_waypoints(datum, *points):
     out = ["G  " + datum, "U  1"]
-    for name, lat, lon in points:
-        name = name.ljust(6, "_").replace(" ", "_")
+    for p in points:
+        name = p[0].ljust(6, "_").replace(" ", "_")
         mark = lambda v, pos, neg: (v[1:] + "º" + neg) if v.startswith("-") else v + "º" + pos
-        out += ["W  %s A %s %s %s " % (name, mark(lat, "N", "S"), mark(lon, "E", "W"), DATE),
+        out += ["W  %s A %s %s %s %s" % (name, mark(p[1], "N", "S"), mark(p[2], "E", "W"), DATE,
+                                         comment(p)),
                 NAVAID]
     return lines(*out)
 
@@ -231,7 +248,7 @@ bom_wpt = BOM + utf8_lines(
     "W  Ávila A 40.6560000000ºN 4.7000000000ºW " + DATE,
     "W  €uro A 50.1109000000ºN 8.6821000000ºE " + DATE,
     "W  東京 A 35.6895000000ºN 139.6917000000ºE " + DATE)
-bom_points = [("Cañada Real", "40.4165000000", "-3.7037900000"),
+bom_points = [("Cañada Real", "40.4165000000", "-3.7037900000", "Paso"),
               ("Ávila", "40.6560000000", "-4.7000000000"),
               ("€uro", "50.1109000000", "8.6821000000"),
               ("??", "35.6895000000", "139.6917000000")]
@@ -246,12 +263,12 @@ linea_rte = utf8_lines(
     NAVAID,
     "W  Refugio_Zabala A 40.8400000000ºN 3.9600000000ºW " + DATE,
     NAVAID, end="\n")
-linea_points = [("Peñalara", "40.8500000000", "-3.9550000000"),
+linea_points = [("Peñalara", "40.8500000000", "-3.9550000000", "Cima"),
                 ("Refugio Zabala", "40.8400000000", "-3.9600000000")]
 write("compe_utf8", "input/Linea.rte", linea_rte)
 write("compe_utf8", "expected/Compe/Linea.rte", linea_rte)
 write("compe_utf8", "expected/Ozi/Linea.wpt", ozi_waypoints("WGS 84", *linea_points))
-write("compe_utf8", "expected/Ozi/Linea_R0.rte", ozi_route("WGS 84", *linea_points))
+write("compe_utf8", "expected/Ozi/Linea_R0.rte", ozi_route("WGS 84", "Señal", *linea_points))
 write("compe_utf8", "expected/Compe/Linea.wpt", compe_waypoints("WGS 84", *linea_points))
 
 linea_wpt = utf8_lines("B  UTF-8", "G  WGS 84", "U  1",
@@ -272,7 +289,7 @@ grados_points = [("Mirador del Río", "28.2633000000", "-16.6428000000"),
 write("compe_utf8", "input/Grados.rte", grados_rte)
 write("compe_utf8", "expected/Compe/Grados.rte", grados_rte)
 write("compe_utf8", "expected/Ozi/Grados.wpt", ozi_waypoints("European 1950", *grados_points))
-write("compe_utf8", "expected/Ozi/Grados_R0.rte", ozi_route("European 1950", *grados_points))
+write("compe_utf8", "expected/Ozi/Grados_R0.rte", ozi_route("European 1950", "Camino", *grados_points))
 write("compe_utf8", "expected/Compe/Grados.wpt",
       compe_waypoints("European 1950", *grados_points))
 
@@ -332,7 +349,7 @@ degrees = [(name.replace("_", " "),) + international_1924(zone, e, n)
 write("compe_utm", "input/UtmRuta.rte", lines(*utm_rte))
 write("compe_utm", "expected/Compe/UtmRuta.rte", lines(*utm_rte))
 write("compe_utm", "expected/Ozi/UtmRuta.wpt", ozi_waypoints("European 1950", *degrees))
-write("compe_utm", "expected/Ozi/UtmRuta_R0.rte", ozi_route("European 1950", *degrees))
+write("compe_utm", "expected/Ozi/UtmRuta_R0.rte", ozi_route("European 1950", "Travesía", *degrees))
 write("compe_utm", "expected/Compe/UtmRuta.wpt", compe_waypoints("European 1950", *degrees))
 
 # A datum missing from the converter's table: refused, nothing written.

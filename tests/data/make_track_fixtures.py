@@ -60,7 +60,7 @@ write("ozi_track", "expected/Compe/Ruta.trk", lines(
     "T  A 40.851000ºN 3.956000ºW 01-JUN-23 07:00:10 s 2429.8656" + TAIL,
     "T  A 40.85123456789ºN 3.950000ºW 27-MAR-62 00:00:00 s -9999.0" + TAIL,
     "T  A 33.868820ºS 151.209290ºE 27-MAR-62 00:00:00 N -9999.0" + TAIL,
-    "T  A 33.900000ºS 151.300000ºE 29-DEC-99 06:00:00 N -9.99744" + TAIL,
+    "T  A 33.900000ºS 151.300000ºE 29-DEC-1899 06:00:00 N -9.99744" + TAIL,
     "T  A 0.500000ºN 0.000000ºE 02-JUN-23 00:00:00 s 0.0" + TAIL))
 
 # Version 2.0, without the point count, and a short last line.

@@ -73,16 +73,13 @@ TEST(OziRouteWriter, WorkedExample) {
   const auto lines = LinesOf(f.folder.Read("Ozi/Ruta1_R0.rte"));
   ASSERT_EQ(lines.size(), 107u);
   const std::vector<std::string> head{
-      "OziExplorer Route File Version 1.0",
-      "WGS 84",
-      "Reserved 1",
-      "Reserved 2",
-      "R,  0,R0              ,,255",
-      "R,  1,R1              ,,16711680",
+      "OziExplorer Route File Version 1.0", "WGS 84", "Reserved 1", "Reserved 2",
+      "R,  0,R0              ,,255", "R,  1,R1              ,,16711680",
       "W,  1,  1,  1,Cumbre          ,  40.4165,  -3.70379,38986.6973959, 0, 0, 3,         0,     "
       "65535,Mirador, 0, 0",
-      "W,  1,  2,  2,Refugio del Puer,  40.781234,  -4.012345,38986.6973959, 0, 0, 3,         0,"
-      "     65535,, 0, 0",
+      // Names whole; coordinates rounded to six decimals, not cut.
+      "W,  1,  2,  2,Refugio del Puerto alto,  40.781235,  -4.012346,38986.6973959, 0, 0, 3,    "
+      "     0,     65535,, 0, 0",
       "R,  2,R2              ,,16711680"};
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), head);
   EXPECT_EQ(lines[105], "R, 99,R99              ,,16711680");
@@ -236,13 +233,15 @@ TEST(OziRouteReader, ListsARouteOnlyWhenAPointFollowsIt) {
             FixWidth("  2.5", 200 - 26));  // the last field keeps the padding
 }
 
-TEST(OziRouteReader, CutsLinesAt200Characters) {
+// A comment running past character 200 is read whole, not cut there.
+TEST(OziRouteReader, ReadsWholeLines) {
   Fixture f;
   const std::string fields = "W,  1,  1,  1,N,  1.0,  2.0,a,b,c,d,e,f,";
-  const std::string longComment = std::string(200 - fields.size() - 3, 'x') + "YYYY, 0, 0";
-  f.Load(CrLf({"OziExplorer Route", "d", "r1", "r2", "R,  1,a,,255", fields + longComment}));
+  const std::string longComment = std::string(200 - fields.size() - 3, 'x') + "YYYY";
+  f.Load(CrLf(
+      {"OziExplorer Route", "d", "r1", "r2", "R,  1,a,,255", fields + longComment + ", 0, 0"}));
   ReadOziRoute(f.ws);
-  EXPECT_EQ(f.ws.Points.Cell(6, 1), std::string(200 - fields.size() - 3, 'x') + "YYY");
+  EXPECT_EQ(f.ws.Points.Cell(6, 1), longComment);
 }
 
 TEST(OziWaypointReader, EveryLineFromTheFifthIsARecord) {
@@ -291,13 +290,15 @@ TEST(CompeWaypointReader, TakesPointLinesApart) {
                "W  a A b A 1.5\xBAN 2.5\xBAW 27-MAR-62", "W  SinMarca",
                "W  Raro A 3.0\xBAx4.0\xBAW"}));
   ReadCompeWaypoints(f.ws);
-  EXPECT_EQ(f.ws.DatumText, "GS 84" + std::string(192, ' '));  // one blank too few
+  // One blank after the "G" is read as well as two.
+  EXPECT_EQ(f.ws.DatumText, "WGS 84" + std::string(191, ' '));
   ASSERT_EQ(f.ws.Points.RowCount(), 4);
   EXPECT_EQ(f.ws.Points.Cell(2, 1), "1");
-  EXPECT_EQ(f.ws.Points.Cell(3, 1), "a");
-  EXPECT_EQ(f.ws.Points.Cell(4, 1), "b A 1.5");  // the first " A " ends the name
+  EXPECT_EQ(f.ws.Points.Cell(3, 1), "a A b");  // the " A " that coordinates follow ends the name
+  EXPECT_EQ(f.ws.Points.Cell(4, 1), "1.5");
   EXPECT_EQ(f.ws.Points.Cell(5, 1), "-2.5");
-  EXPECT_EQ(f.ws.Points.Cell(3, 2), "");  // no " A ": no name, no coordinates
+  EXPECT_EQ(f.ws.Points.Cell(3, 2), "WPT002");  // no " A ": no name of its own, no coordinates
+  EXPECT_EQ(f.ws.Points.Cell(4, 2), "");
   EXPECT_EQ(f.ws.Points.Cell(4, 3), "3.0");
   EXPECT_EQ(f.ws.Points.Cell(5, 3), "-.0");  // the byte after the letter is always dropped
 }
@@ -369,7 +370,8 @@ TEST(RoundTrip, OziWaypoints) {
   EXPECT_EQ(back.ws.Points.Cell(3, 1), "Peña");
   EXPECT_EQ(back.ws.Points.Cell(4, 1), "-12.5");
   EXPECT_EQ(back.ws.Points.Cell(5, 1), " 3.25");
-  EXPECT_EQ(back.ws.Points.Cell(6, 1), "nota");  // a comma in a cell splits the field
+  // A comma would split the field: it is written as a blank.
+  EXPECT_EQ(back.ws.Points.Cell(6, 1), "nota  con coma");
 }
 
 TEST(RoundTrip, CompeWaypoints) {
@@ -397,8 +399,8 @@ TEST(RoundTrip, OziRoute) {
   EXPECT_EQ(back.ws.Routes.RowCount(), 2);
   EXPECT_EQ(back.ws.Routes.Cell(1, 1), "  1");
   EXPECT_EQ(back.ws.Routes.Cell(2, 1), "R1              ");
-  EXPECT_EQ(back.ws.Points.Cell(3, 1), "Largo nombre de ");
-  EXPECT_EQ(back.ws.Points.Cell(4, 1), "  -40.12345");
+  EXPECT_EQ(back.ws.Points.Cell(3, 1), "Largo nombre de más de dieciséis");
+  EXPECT_EQ(back.ws.Points.Cell(4, 1), "  -40.123457");
   EXPECT_EQ(back.ws.Points.Cell(5, 1), "  170.5");
 }
 

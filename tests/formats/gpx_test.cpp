@@ -184,9 +184,11 @@ TEST(GpxOutput, AddsOneFileAndChangesNoOtherOutput) {
   EXPECT_EQ(Tree(asked.path()), want);
   EXPECT_EQ(asked.Read("Compe/p.wpt"), plain.Read("Compe/p.wpt"));
   const std::string gpx = asked.Read("Gpx/p.gpx");
-  EXPECT_NE(gpx.find("<wpt lat=\"40.251100\" lon=\"-5.266900\"><name>Ca\xC3\xB1&lt;&amp;&gt;&quot;"
-                     "</name><desc>a \xE2\x82\xAC b</desc></wpt>"),
-            std::string::npos)
+  // The record's date (38986.69 days) is carried as the point's time.
+  EXPECT_NE(
+      gpx.find("<wpt lat=\"40.251100\" lon=\"-5.266900\"><time>2006-09-26T16:33:36Z</time>"
+               "<name>Ca\xC3\xB1&lt;&amp;&gt;&quot;</name><desc>a \xE2\x82\xAC b</desc></wpt>"),
+      std::string::npos)
       << gpx;
   EXPECT_EQ(gpx.find("Malo"), std::string::npos);
 }

@@ -245,7 +245,7 @@ TEST(TrackWriters, OneFilePerTrackWithPoints) {
   EXPECT_EQ(folder.Read("Compe/Dos_T2.trk"),
             CrLf({"G  WGS 84", "U  1",
                   "T  A 3.000000\xBAS 4.000000\xBA"
-                  "W 30-DEC-99 00:00:00 N 5.0 0.0 0.0 0.0 0 -1000.0 -1.0 -1 -1.0 -1.0"}));
+                  "W 30-DEC-1899 00:00:00 N 5.0 0.0 0.0 0.0 0 -1000.0 -1.0 -1 -1.0 -1.0"}));
   // A source name without a three-letter extension gives nothing.
   WriteOziTracks(ws, {folder.path(), "Dos.gpx2"});
   EXPECT_FALSE(folder.Exists("Ozi"));

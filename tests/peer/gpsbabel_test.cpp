@@ -366,7 +366,9 @@ bool IsUnsignedPointLine(const std::string& line) {
     if (line[at + 2] != ' ') return false;
     at += 3;
   }
-  return line.compare(at, 10, "27-MAR-62 ") == 0;
+  // Then the point's date, "DD-MMM-YY ".
+  return at + 10 <= line.size() && line[at + 2] == '-' && line[at + 6] == '-' &&
+         line[at + 9] == ' ';
 }
 
 // OziExplorer's own layout, fixed-width fields with blanks before the

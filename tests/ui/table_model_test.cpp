@@ -90,17 +90,26 @@ class TableModelTest : public QObject {
 
   // The point table shows the tracks' points while there are any: track,
   // point, latitude, longitude and the time as the comment; the table's
-  // own rows again once they are gone.
+  // own rows again once they are gone. Right of the table's columns come
+  // each point's altitude and date.
   void trackPointsTakeThePointTablesPlace() {
     vialtrex::Workspace ws;
     vialtrex::InitTables(ws);
     ws.Points.SetCell(3, 1, "Fuente");
-    TableModel model(ws.Points, ws.Tracks);
+    ws.PointExtras = {{}, {"2428.5", 45078 * 86400LL + 25205}};
+    TableModel model(ws.Points, ws.Tracks, ws.PointExtras);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral(" Comentario"));
+    QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral(" Altitud"));
+    QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral(" Fecha"));
     QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("Fuente"));
+    QCOMPARE(model.index(0, 7).data().toString(), QStringLiteral("2428.5 m"));
+    QCOMPARE(model.index(0, 8).data().toString(), QStringLiteral("2023-06-01 07:00:05"));
 
     ws.Tracks.resize(2);
-    ws.Tracks[0].AddPoint("40.1", "-3.1", "", 45078 * 86400LL + 25200, false);
+    ws.Tracks[0].altitudeUnit = vialtrex::Track::AltitudeUnit::Feet;
+    ws.Tracks[0].AddPoint("40.1", "-3.1", "4049.2", 45078 * 86400LL + 25200, false);
     ws.Tracks[1].AddPoint("-33.9", "151.3", "", vialtrex::kNoTime, false);
     ws.Tracks[1].AddPoint("-34", "151.4", "", vialtrex::kNoTime, true);
     model.Reload();
@@ -113,6 +122,9 @@ class TableModelTest : public QObject {
     };
     QCOMPARE(row(0), (QStringList{"1", "1", "", "40.1", "-3.1", "2023-06-01 07:00:00"}));
     QCOMPARE(row(2), (QStringList{"2", "2", "", "-34", "151.4", ""}));
+    QCOMPARE(model.index(0, 7).data().toString(), QStringLiteral("4049.2 ft"));
+    QCOMPARE(model.index(0, 8).data().toString(), QStringLiteral("2023-06-01 07:00:00"));
+    QCOMPARE(model.index(2, 7).data().toString(), QString());
 
     // Tracks cleared behind the model's back read as empty until the reset.
     ws.Tracks.clear();
