@@ -53,11 +53,15 @@ struct Warning {
     GpxOutputPoints,    // points a GPX output left out, as they have no position
     SkippedTrackLines,  // lines of a track file that hold no valid point: left out
     NoTrackPoints,      // a track file without a single valid point: nothing written
+    MapRefused,         // a calibrated map that cannot be converted; the detail says why
+    MapPassedOver,      // things of a calibrated map the other program's file cannot hold
+    MapImageMissing,    // the map's image is not beside it: the detail names it
+    MapOziImage,        // the map's image is one only OziExplorer opens: the detail names it
   };
   Kind kind;
   std::string path;
   std::size_t count = 0;  // characters, points or lines
-  std::string detail;     // the datum
+  std::string detail;     // the datum, the reason or the image
 
   bool operator==(const Warning&) const = default;
 };
