@@ -24,9 +24,18 @@ std::optional<double> NumberIn(std::string_view text) {
   return value;
 }
 
+bool IsPlace(double latitude, double longitude) {
+  return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 360;
+}
+
+bool IsGridPosition(double easting, double northing) {
+  return std::fabs(easting) < 1e8 && std::fabs(northing) < 1e8;
+}
+
 std::string ShortestText(double value) {
-  char text[40];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  // Fixed notation: "10000000", never "1e+07", which no map program reads.
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   return std::string(text, result.ptr);
 }
 
@@ -38,6 +47,7 @@ std::string_view BareName(std::string_view path) {
 
 char LatitudeBand(double latitude) {
   static constexpr char kBands[] = "CDEFGHJKLMNPQRSTUVWXX";
+  if (!std::isfinite(latitude)) return 'N';
   int index = static_cast<int>(std::floor((latitude + 80) / 8));
   if (index < 0) index = 0;
   if (index > 20) index = 20;
@@ -265,6 +275,7 @@ std::optional<double> MetresPerPixel(const Calibration& calibration,
   double metres = 0;
   geodesic.Inverse(border[0].latitude, border[0].longitude, border[1].latitude, border[1].longitude,
                    metres);
+  if (!std::isfinite(metres)) return std::nullopt;
   return metres / pixels;
 }
 

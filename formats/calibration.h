@@ -97,6 +97,11 @@ char LatitudeBand(double latitude);
 // A decimal number with an optional sign, blanks around it allowed.
 std::optional<double> NumberIn(std::string_view text);
 
+// Positions a calibration point may have: beyond these a number is no
+// place, and its text would not fit the files' fields.
+bool IsPlace(double latitude, double longitude);
+bool IsGridPosition(double easting, double northing);
+
 // The shortest text that reads back as the same number.
 std::string ShortestText(double value);
 

@@ -140,8 +140,9 @@ CalibrationRead ReadCompeImpLines(const std::vector<std::string_view>& lines) {
       if (zone == "A" || zone == "a") {
         point.longitude = *a;
         point.latitude = *b;
-        if (std::abs(point.latitude) > 90) continue;
+        if (!IsPlace(point.latitude, point.longitude)) continue;
       } else {
+        if (!IsGridPosition(*a, *b)) continue;
         point.grid = true;
         std::string_view digits = zone;
         while (!digits.empty() && (digits.back() < '0' || digits.back() > '9')) {

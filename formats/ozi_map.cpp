@@ -63,11 +63,12 @@ std::optional<double> Angle(std::string_view degrees, std::string_view minutes,
   const std::optional<double> d = NumberIn(degrees);
   const std::optional<double> m = NumberIn(minutes);
   if (!d || !m) return std::nullopt;
-  double value = std::fabs(*d) + *m / 60;
-  if (*d < 0 || std::signbit(*d)) value = -value;
+  const double value = std::fabs(*d) + std::fabs(*m) / 60;
+  // A sign on the degrees and the hemisphere letter say the same thing:
+  // either one makes the angle south or west.
   const std::string_view h = Trim(hemisphere);
-  if (!h.empty() && (h[0] == negative || h[0] == negative + ('a' - 'A'))) value = -value;
-  return value;
+  const bool letter = !h.empty() && (h[0] == negative || h[0] == negative + ('a' - 'A'));
+  return std::signbit(*d) || letter ? -value : value;
 }
 
 // Degrees and minutes to eight decimals, with the hemisphere letter apart.
@@ -134,10 +135,10 @@ CalibrationRead ReadOziMapLines(const std::vector<std::string_view>& lines) {
       const std::optional<double> lon = Angle(FieldAt(f, 9), FieldAt(f, 10), FieldAt(f, 11), 'W');
       const std::optional<double> east = NumberIn(FieldAt(f, 14));
       const std::optional<double> north = NumberIn(FieldAt(f, 15));
-      if (lat && lon) {
+      if (lat && lon && IsPlace(*lat, *lon)) {
         point.latitude = *lat;
         point.longitude = *lon;
-      } else if (east && north) {
+      } else if (east && north && IsGridPosition(*east, *north)) {
         point.grid = true;
         point.zone = std::string(FieldAt(f, 13));
         // "30" or "30T": the number is the zone; the hemisphere is apart.

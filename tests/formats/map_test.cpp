@@ -99,6 +99,37 @@ TEST(MapRoundTrip, MapThroughImpAndBackKeepsProjectionDatumPointsAndBorder) {
   }
 }
 
+TEST(MapPoints, HemisphereAndSignEachMakeAnAngleSouthOrWest) {
+  const std::pair<std::string, double> cases[] = {
+      {"  40, 30.000000,N", 40.5},  {"  40, 30.000000,S", -40.5}, {" -40, 30.000000,S", -40.5},
+      {" -40, 30.000000,N", -40.5}, {"  -0, 30.000000,N", -0.5},
+  };
+  for (const auto& [latitude, want] : cases) {
+    const Calibration map = Read(OziMap(
+        "x.jpg", "Latitude/Longitude",
+        "Point01,xy,1,2,in, deg," + latitude + ",   3, 15.000000,W, grid,   ,  ,  ,N\n", ""));
+    ASSERT_EQ(map.points.size(), 1u);
+    EXPECT_DOUBLE_EQ(map.points[0].latitude, want) << latitude;
+    EXPECT_DOUBLE_EQ(map.points[0].longitude, -3.25) << latitude;
+  }
+}
+
+TEST(MapPoints, GridPositionsAreWrittenInPlainDecimals) {
+  TempFolder folder;
+  const std::string imp = Crlf(
+      "CompeGPS MAP File\n<Header>\nProjection=0,UTM,19,S,\nDatum=WGS 84\n</Header>\n"
+      "<Calibration>\nP0=5,6,19H,300000,10000000\nP1=7,8,19H,400000.125,6200000\n"
+      "P2=1,9,19H,350000,6300000\n</Calibration>\n");
+  std::string messages;
+  ASSERT_EQ(Convert(folder.Write("s.imp", imp), messages), 0) << messages;
+  const std::string map = folder.Read("Ozi/s.map");
+  EXPECT_NE(map.find("Point01,xy,5,6,in, deg,    ,        ,N,    ,        ,W, grid,19,300000,"
+                     "10000000,S\r\n"),
+            std::string::npos)
+      << map;
+  EXPECT_NE(map.find(", grid,19,400000.125,6200000,S\r\n"), std::string::npos) << map;
+}
+
 TEST(MapRefusal, AProjectionNeitherCarriesIsNamedAndNothingIsWritten) {
   const std::pair<std::string, std::string> cases[] = {
       {"p.map", OziMap("p.jpg", "Polyconic (American)", kDegreePoints, "")},
