@@ -88,12 +88,12 @@ std::string DescribeWarning(const Warning& warning) {
       return "No se ha convertido " + Quoted(warning.path) + ": " + warning.detail;
     case Warning::Kind::MapPassedOver:
       return Quoted(warning.path) + ": " + count +
-             (one ? " dato del mapa (declinación magnética, PolyCal, elemento, comentario o "
-                    "posición de apertura) no tiene sitio en el otro formato y se ha pasado por "
+             (one ? " dato del mapa (título, declinación magnética, PolyCal, elemento, comentario "
+                    "o posición de apertura) no tiene sitio en el otro formato y se ha pasado por "
                     "alto"
-                  : " datos del mapa (declinación magnética, PolyCal, elementos, comentarios o "
-                    "posición de apertura) no tienen sitio en el otro formato y se han pasado por "
-                    "alto");
+                  : " datos del mapa (título, declinación magnética, PolyCal, elementos, "
+                    "comentarios o posición de apertura) no tienen sitio en el otro formato y se "
+                    "han pasado por alto");
     case Warning::Kind::MapImageMissing:
       return Quoted(warning.path) + ": no se ha encontrado la imagen " + Quoted(warning.detail) +
              " a su lado; se ha escrito la calibración, y la imagen debe ponerse junto a ella";

@@ -248,6 +248,9 @@ void WriteCompeImpFromOzi(Workspace& ws, const PathParts& source) {
   CalibrationRead read = ReadOziMapLines(ws.FileLines);
   if (!read.calibration) return;
   Calibration& map = *read.calibration;
+  // The .imp has no title: one that is more than the image's name is lost.
+  const std::string_view image = BareName(map.image);
+  if (!map.title.empty() && map.title != image.substr(0, image.rfind('.'))) ++map.passedOver;
   map.image = CopyMapImage(ws, source, "Compe", map.image, /*forCompe=*/true);
   WriteCompeImp(ws, source, map);
   if (map.passedOver > 0) {

@@ -130,6 +130,24 @@ TEST(MapPoints, GridPositionsAreWrittenInPlainDecimals) {
   EXPECT_NE(map.find(", grid,19,400000.125,6200000,S\r\n"), std::string::npos) << map;
 }
 
+TEST(MapPassedOver, WhatTheImpCannotHoldIsCounted) {
+  // The title, a magnetic variation of 1.5 and an open position of 1200,900;
+  // a title that is the image's name and the fixed texts count for nothing.
+  const std::pair<std::string, std::string> cases[] = {
+      {ReadBytes(std::string(VIALTREX_TEST_DATA) + "/ozi_map/input/Guadarrama.map"), "3 datos"},
+      {OziMap("Prueba.jpg", "Latitude/Longitude", kDegreePoints, ""), ""},
+  };
+  for (const auto& [source, warning] : cases) {
+    TempFolder folder;
+    std::string messages;
+    ASSERT_EQ(Convert(folder.Write("m.map", source), messages), 0) << messages;
+    EXPECT_EQ(messages.find("datos del mapa") != std::string::npos, !warning.empty()) << messages;
+    if (!warning.empty()) {
+      EXPECT_NE(messages.find(warning), std::string::npos) << messages;
+    }
+  }
+}
+
 TEST(MapRefusal, AProjectionNeitherCarriesIsNamedAndNothingIsWritten) {
   const std::pair<std::string, std::string> cases[] = {
       {"p.map", OziMap("p.jpg", "Polyconic (American)", kDegreePoints, "")},
