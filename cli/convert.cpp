@@ -148,6 +148,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       families.push_back(Family::Track);
     } else if (EndsWithNoCase(file, ".gpx")) {
       families.push_back(Family::Gpx);
+    } else if (EndsWithNoCase(file, ".map") || EndsWithNoCase(file, ".imp")) {
+      families.push_back(Family::Map);
     } else {
       err << "vialtrex-convert: " << file
           << ": no acaba en .rte, .wpt, .plt, .trk ni .gpx; indique --route, --waypoint o "

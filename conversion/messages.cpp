@@ -103,6 +103,23 @@ std::string DescribeWarning(const Warning& warning) {
     case Warning::Kind::NoDatumLines:
       return Quoted(warning.path) +
              ": no tiene las líneas G y U del datum; se ha leído como WGS 84 en grados";
+    case Warning::Kind::MapRefused:
+      return "No se ha convertido " + Quoted(warning.path) + ": " + warning.detail;
+    case Warning::Kind::MapPassedOver:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " dato del mapa (título, declinación magnética, PolyCal, elemento, comentario "
+                    "o posición de apertura) no tiene sitio en el otro formato y se ha pasado por "
+                    "alto"
+                  : " datos del mapa (título, declinación magnética, PolyCal, elementos, "
+                    "comentarios o posición de apertura) no tienen sitio en el otro formato y se "
+                    "han pasado por alto");
+    case Warning::Kind::MapImageMissing:
+      return Quoted(warning.path) + ": no se ha encontrado la imagen " + Quoted(warning.detail) +
+             " a su lado; se ha escrito la calibración, y la imagen debe ponerse junto a ella";
+    case Warning::Kind::MapOziImage:
+      return Quoted(warning.path) + ": la imagen " + Quoted(warning.detail) +
+             " es de un formato que solo abre OziExplorer; CompeGPS no podrá abrir el mapa sin "
+             "una copia en JPEG, PNG o TIFF";
   }
   return {};
 }
@@ -133,6 +150,10 @@ std::string DescribeFormat(Format format) {
       return "track de CompeGPS";
     case Format::Gpx:
       return "GPX";
+    case Format::OziMap:
+      return "mapa de OziExplorer";
+    case Format::CompeMap:
+      return "mapa de CompeGPS";
   }
   return {};
 }

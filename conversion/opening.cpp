@@ -234,6 +234,13 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
             continue;
           }
         }
+        if (row.refusal != nullptr) {
+          if (std::string reason = row.refusal(ws); !reason.empty()) {
+            ws.Warnings.push_back({Warning::Kind::MapRefused, path, 0, std::move(reason)});
+            if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+            continue;
+          }
+        }
         CopySource(ws, row.subfolder, path, source, sourceBytes);
         ws.UnreadablePoints = 0;
         row.read(ws);

@@ -59,11 +59,15 @@ struct Warning {
     OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
     NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
     RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
+    MapRefused,          // a calibrated map that cannot be converted; the detail says why
+    MapPassedOver,       // things of a calibrated map the other program's file cannot hold
+    MapImageMissing,     // the map's image is not beside it: the detail names it
+    MapOziImage,         // the map's image is one only OziExplorer opens: the detail names it
   };
   Kind kind;
   std::string path;
   std::size_t count = 0;  // characters, points or lines
-  std::string detail;     // the datum
+  std::string detail;     // the datum, the reason or the image
 
   bool operator==(const Warning&) const = default;
 };

@@ -1,10 +1,12 @@
 #include "formats/conversion_table.h"
 
+#include "formats/compe_imp.h"
 #include "formats/compe_point.h"
 #include "formats/compe_route.h"
 #include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
 #include "formats/gpx_input.h"
+#include "formats/ozi_map.h"
 #include "formats/ozi_route.h"
 #include "formats/ozi_track.h"
 #include "formats/ozi_waypoints.h"
@@ -13,16 +15,21 @@ namespace vialtrex {
 
 namespace {
 
+// A calibrated map fills no table: its writer reads the lines itself.
+void NoTables(Workspace&) {}
+
 // clang-format off
 constexpr FormatRow kConversionTable[] = {
-// format                  family            copy to  test              datum check          reader              writers, in order                                                                                                   whole-content reader
-  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,       nullptr,             ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints},                                                         nullptr},
-  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints},                                                           nullptr},
-  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints},                                                                                              nullptr},
-  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints},                                                                                                nullptr},
-  {Format::OziTrack,       Family::Track,    "Ozi",   IsOziTrack,       nullptr,             ReadOziTrack,       {WriteCompeTracks},                                                                                                 nullptr},
-  {Format::CompeTrack,     Family::Track,    "Compe", IsCompeTrack,     UnsupportedUtmDatum, ReadCompeTrack,     {WriteOziTracks},                                                                                                   nullptr},
-  {Format::Gpx,            Family::Gpx,      "Gpx",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadGpxFile},
+// format                  family            copy to  test              datum check          reader              writers, in order                                                                                                   whole-content reader  refusal
+  {Format::OziRoute,       Family::Route,    "Ozi",   IsOziRoute,       nullptr,             ReadOziRoute,       {WriteOziWaypoints, WriteCompeRoutes, WriteCompeWaypoints},                                                         nullptr,             nullptr},
+  {Format::CompeRoute,     Family::Route,    "Compe", IsCompeRoute,     UnsupportedUtmDatum, ReadCompeRoute,     {WriteOziWaypoints, WriteOziRoutes, WriteCompeWaypoints},                                                           nullptr,             nullptr},
+  {Format::OziWaypoints,   Family::Waypoint, "Ozi",   IsOziWaypoints,   nullptr,             ReadOziWaypoints,   {WriteCompeWaypoints},                                                                                              nullptr,             nullptr},
+  {Format::CompeWaypoints, Family::Waypoint, "Compe", IsCompeWaypoints, UnsupportedUtmDatum, ReadCompeWaypoints, {WriteOziWaypoints},                                                                                                nullptr,             nullptr},
+  {Format::OziTrack,       Family::Track,    "Ozi",   IsOziTrack,       nullptr,             ReadOziTrack,       {WriteCompeTracks},                                                                                                 nullptr,             nullptr},
+  {Format::CompeTrack,     Family::Track,    "Compe", IsCompeTrack,     UnsupportedUtmDatum, ReadCompeTrack,     {WriteOziTracks},                                                                                                   nullptr,             nullptr},
+  {Format::Gpx,            Family::Gpx,      "Gpx",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadGpxFile,          nullptr},
+  {Format::OziMap,         Family::Map,      "Ozi",   IsOziMap,         nullptr,             NoTables,           {WriteCompeImpFromOzi},                                                                                             nullptr,              OziMapRefusal},
+  {Format::CompeMap,       Family::Map,      "Compe", IsCompeImp,       nullptr,             NoTables,           {WriteOziMapFromCompe},                                                                                             nullptr,              CompeImpRefusal},
 };
 // clang-format on
 
@@ -40,6 +47,8 @@ std::string_view PatternOf(Family family) {
       return "*.plt;*.trk";
     case Family::Gpx:
       return "*.gpx";
+    case Family::Map:
+      return "*.map;*.imp";
   }
   return {};
 }

@@ -22,10 +22,12 @@ enum class Format {
   OziTrack,
   CompeTrack,
   Gpx,
+  OziMap,
+  CompeMap,
 };
 
 // The open command a format belongs to.
-enum class Family { Route, Waypoint, Track, Gpx };
+enum class Family { Route, Waypoint, Track, Gpx, Map };
 
 // Looks at the first line as read and the second one trimmed, both brought
 // to the line width.
@@ -41,6 +43,9 @@ using Writer = void (*)(Workspace& ws, const PathParts& source);
 // lines (XML may stand on one line): recognising and reading are one pass,
 // which also tells a file of the format that cannot be converted.
 using ContentReader = GpxVerdict (*)(Workspace& ws);
+// A recognised file whose loaded lines show it cannot be converted: the
+// reason, in words for the user; empty otherwise.
+using ContentRefusal = std::string (*)(const Workspace& ws);
 
 struct FormatRow {
   Format format;
@@ -51,6 +56,7 @@ struct FormatRow {
   Reader read;
   std::array<Writer, 6> writers;  // in order; unused places are null
   ContentReader readWhole;        // instead of `recognise` and `read`, when not null
+  ContentRefusal refusal;         // null for formats that read every file they recognise
 };
 
 // The rows in the order their tests run: within a family, every row whose
@@ -58,7 +64,8 @@ struct FormatRow {
 std::span<const FormatRow> ConversionTable();
 
 // The file pattern of a family's open command: "*.plt;*.trk" for tracks,
-// whose two formats keep their own extensions; "*.gpx" for GPX.
+// whose two formats keep their own extensions; "*.gpx" for GPX;
+// "*.map;*.imp" for calibrated maps.
 std::string_view PatternOf(Family family);
 
 }  // namespace vialtrex

@@ -17,7 +17,7 @@ packages=(
 )
 test_packages=(
   clang-14 libclang-rt-14-dev
-  gpsbabel geographiclib-tools libxml2-utils
+  gpsbabel geographiclib-tools libxml2-utils gdal-bin
   xvfb xauth
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Conversion,
                                            "ozi_waypoints", "compe_waypoints", "empty_ozi_route",
                                            "empty_ozi_waypoints", "empty_compe_route",
                                            "empty_compe_waypoints", "ozi_fixed_width", "compe_utf8",
-                                           "compe_utm", "ozi_track", "compe_track"));
+                                           "compe_utm", "ozi_track", "compe_track", "ozi_map",
+                                           "compe_map"));
 
 }  // namespace
 }  // namespace vialtrex

@@ -1,0 +1,75 @@
+#include "formats/map_image.h"
+
+#include <vector>
+
+#include "core/folder_list.h"
+#include "core/output.h"
+#include "formats/calibration.h"
+
+namespace vialtrex {
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// The image's name as it stands in the source's folder, or empty.
+std::string FindBeside(Workspace& ws, const std::string& folder, const std::string& name) {
+  if (ws.fs.Kind(folder + name) == EntryKind::RegularFile) return name;
+  std::vector<std::string> names;
+  if (!ListFolder(ws, folder, "*", names)) return {};
+  for (const std::string& candidate : names) {
+    if (EqualNoCase(candidate, name)) return candidate;
+  }
+  return {};
+}
+
+// An image larger than this is not a map scan anyone copies by hand.
+constexpr std::uint64_t kLargestImage = std::uint64_t{2} << 30;
+
+}  // namespace
+
+std::string CopyMapImage(Workspace& ws, const PathParts& source, std::string_view subfolder,
+                         std::string_view image, bool forCompe) {
+  const std::string name(BareName(image));
+  if (name.empty()) return name;
+  if (forCompe && (EndsWithNoCase(name, ".ozf2") || EndsWithNoCase(name, ".ozfx3") ||
+                   EndsWithNoCase(name, ".ozf3") || EndsWithNoCase(name, ".ozf4"))) {
+    ws.Warnings.push_back({Warning::Kind::MapOziImage, ws.CurrentFile, 0, name});
+    return name;
+  }
+  const std::string found = FindBeside(ws, source.folder, name);
+  if (found.empty()) {
+    ws.Warnings.push_back({Warning::Kind::MapImageMissing, ws.CurrentFile, 0, name});
+    return name;
+  }
+  std::string bytes;
+  const IoResult read = ws.fs.ReadFile(source.folder + found, bytes, kLargestImage);
+  const std::string target = PrepareSubfolder(ws, source, subfolder) + found;
+  if (!read) {
+    ws.Report(Failure::Kind::CopySource, target,
+              read.reason.empty() ? std::string("ocupa más de 2 GiB") : read.reason);
+    return found;
+  }
+  const IoResult written = WriteWhole(ws, target, bytes, /*replace=*/true);
+  if (written) {
+    ws.WrittenFiles.push_back(target);
+  } else {
+    ws.Report(Failure::Kind::WriteOutput, target, written.reason);
+  }
+  return found;
+}
+
+}  // namespace vialtrex
