@@ -145,13 +145,21 @@ void MapPane::ShowWorkspace(const Workspace& ws) {
   const auto measure = [measures, lines] {
     for (const GeoLine& line : *lines) {
       if (measures->cancelled) return;
+      // Waypoints are no line to measure.
+      if (line.kind == GeoLine::Kind::Waypoints) {
+        measures->along.emplace_back();
+        measures->figures.emplace_back();
+        continue;
+      }
       measures->along.push_back(DistancesAlong(line));
       measures->figures.push_back(Measure(line, measures->along.back()));
     }
     measures->done = true;
   };
   std::size_t points = 0;
-  for (const GeoLine& line : *lines) points += line.points.size();
+  for (const GeoLine& line : *lines) {
+    if (line.kind != GeoLine::Kind::Waypoints) points += line.points.size();
+  }
   if (points <= kMeasuredAtOnce) {
     measure();
     TakeMeasures();

@@ -28,6 +28,8 @@ constexpr double kMarkRadius = 3.5;
 constexpr double kPickPixels = 7;
 // Points beyond this many pixels off the view are not worth a line to.
 constexpr double kClipMargin = 16;
+constexpr std::size_t kDensePoints = 3000;
+constexpr std::size_t kMostNamed = 400;
 
 QString DegreesText(double value, double step, char positive, char negative) {
   int decimals = 0;
@@ -235,7 +237,14 @@ void MapView::DrawScale(QPainter& painter, QSize size) const {
 void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong) {
   const bool track = shape.line.kind == GeoLine::Kind::Track;
   const QColor colour = track ? TrackColour(shape.line) : kRoute;
-  painter.setPen(QPen(colour, strong ? 4 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const std::vector<std::uint32_t>& kept = shape.lod.PointsAt(view_.Scale());
+  // Thousands of points on screen: a hairline, which Qt draws some fifty
+  // times faster than a wide line with round joins, and which a line that
+  // dense needs no width to be seen.
+  const bool dense = kept.size() > kDensePoints;
+  painter.setPen(dense ? QPen(colour, strong ? 2 : 0)
+                       : QPen(colour, strong ? 4 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setRenderHint(QPainter::Antialiasing, !(dense && strong));
   painter.setBrush(Qt::NoBrush);
   const QRectF room(-kClipMargin, -kClipMargin, view_.Width() + 2 * kClipMargin,
                     view_.Height() + 2 * kClipMargin);
@@ -243,7 +252,6 @@ void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong) {
     return (p.x() < room.left() ? 1 : 0) | (p.x() > room.right() ? 2 : 0) |
            (p.y() < room.top() ? 4 : 0) | (p.y() > room.bottom() ? 8 : 0);
   };
-  const std::vector<std::uint32_t>& kept = shape.lod.PointsAt(view_.Scale());
   QPolygonF run;
   QPointF previous;
   int previousSide = 0;
@@ -266,6 +274,7 @@ void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong) {
     first = false;
   }
   if (run.size() > 1) painter.drawPolyline(run);
+  painter.setRenderHint(QPainter::Antialiasing, true);
 
   if (track) return;
   painter.setPen(QPen(colour, 1.5));
@@ -276,25 +285,41 @@ void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong) {
   }
 }
 
-void MapView::DrawWaypoints(QPainter& painter, const Shape& shape, QSize size) const {
+void MapView::DrawWaypoints(QPainter& painter, Shape& shape, QSize size) const {
   const QRectF room(QPointF(0, 0), QSizeF(size));
+  const QRectF marked = room.adjusted(-8, -8, 8, 8);
   const QFontMetrics metrics(painter.font());
-  std::vector<QRectF> taken;
+  // One mark to a cell of a few pixels: more would only cover each other.
+  constexpr int kCell = 3;
+  const int columns = size.width() / kCell + 8;
+  const int rows = size.height() / kCell + 8;
+  std::vector<bool> used(std::size_t(columns) * std::size_t(rows));
+  std::vector<std::uint32_t> shown;
+  for (const std::uint32_t i : shape.lod.PointsAt(view_.Scale())) {
+    const QPointF point(view_.ScreenX(shape.world[i].x), view_.ScreenY(shape.world[i].y));
+    if (!marked.contains(point)) continue;
+    const std::size_t cell = std::size_t((int(point.y()) + 8) / kCell) * std::size_t(columns) +
+                             std::size_t((int(point.x()) + 8) / kCell);
+    if (cell >= used.size() || used[cell]) continue;
+    used[cell] = true;
+    shown.push_back(i);
+  }
   painter.setPen(QPen(QColor(90, 50, 10), 1));
   painter.setBrush(kWaypoint);
-  for (std::size_t i = 0; i < shape.world.size(); ++i) {
+  for (const std::uint32_t i : shown) {
     const QPointF point(view_.ScreenX(shape.world[i].x), view_.ScreenY(shape.world[i].y));
-    if (!room.adjusted(-8, -8, 8, 8).contains(point)) continue;
     painter.drawRect(QRectF(point - QPointF(4, 4), QSizeF(8, 8)));
   }
   // Names where they fit: one that would cover another already drawn is
-  // left out, so that a crowd of waypoints still reads.
+  // left out, so that a crowd of waypoints still reads. Past a few hundred
+  // marks no name would be read anyway.
+  if (shown.size() > kMostNamed) return;
+  std::vector<QRectF> taken;
   painter.setPen(QColor(40, 40, 40));
-  for (std::size_t i = 0; i < shape.world.size() && taken.size() < 2000; ++i) {
+  for (const std::uint32_t i : shown) {
     const QPointF point(view_.ScreenX(shape.world[i].x), view_.ScreenY(shape.world[i].y));
-    if (!room.contains(point)) continue;
     const QString label = i < shape.labels.size() ? shape.labels[i] : QString();
-    if (label.isEmpty()) continue;
+    if (label.isEmpty() || !room.contains(point)) continue;
     const QRectF box(point + QPointF(7, -metrics.ascent() / 2.0 - 1),
                      QSizeF(metrics.horizontalAdvance(label) + 2, metrics.height()));
     if (std::any_of(taken.begin(), taken.end(),

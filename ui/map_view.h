@@ -62,7 +62,7 @@ class MapView final : public QWidget {
   void DrawGraticule(QPainter& painter, QSize size) const;
   void DrawScale(QPainter& painter, QSize size) const;
   void DrawLine(QPainter& painter, Shape& shape, bool strong);
-  void DrawWaypoints(QPainter& painter, const Shape& shape, QSize size) const;
+  void DrawWaypoints(QPainter& painter, Shape& shape, QSize size) const;
 
   std::vector<GeoLine> lines_;
   std::vector<std::unique_ptr<Shape>> shapes_;
