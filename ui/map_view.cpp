@@ -18,7 +18,6 @@ namespace {
 const QColor kBackground(245, 243, 236);
 const QColor kGraticule(210, 206, 196);
 const QColor kGraticuleText(110, 106, 96);
-const QColor kRoute(30, 90, 200);
 const QColor kTrack(200, 40, 40);
 const QColor kWaypoint(230, 120, 20);
 const QColor kSelected(220, 0, 120);
@@ -58,7 +57,13 @@ double GraticuleStep(double span) {
   return 90;
 }
 
-QColor TrackColour(const GeoLine&) { return kTrack; }
+// Routes one after the other in colours apart, so that two that meet can
+// be told apart.
+QColor RouteColour(std::size_t index) {
+  static const QColor kRoutes[] = {{30, 90, 200}, {0, 140, 120}, {150, 60, 190},
+                                   {200, 110, 0}, {60, 60, 60},  {0, 150, 220}};
+  return kRoutes[index % std::size(kRoutes)];
+}
 
 }  // namespace
 
@@ -161,7 +166,7 @@ void MapView::Draw(QPainter& painter, QSize size) {
   DrawGraticule(painter, size);
   for (std::size_t i = 0; i < shapes_.size(); ++i) {
     if (shapes_[i]->line.kind != GeoLine::Kind::Waypoints) {
-      DrawLine(painter, *shapes_[i], int(i) == highlighted_);
+      DrawLine(painter, *shapes_[i], int(i) == highlighted_, RouteColour(i));
     }
   }
   for (const auto& shape : shapes_) {
@@ -234,9 +239,9 @@ void MapView::DrawScale(QPainter& painter, QSize size) const {
   painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong) {
+void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong, const QColor& routeColour) {
   const bool track = shape.line.kind == GeoLine::Kind::Track;
-  const QColor colour = track ? TrackColour(shape.line) : kRoute;
+  const QColor colour = track ? kTrack : routeColour;
   const std::vector<std::uint32_t>& kept = shape.lod.PointsAt(view_.Scale());
   // Thousands of points on screen: a hairline, which Qt draws some fifty
   // times faster than a wide line with round joins, and which a line that

@@ -61,7 +61,7 @@ class MapView final : public QWidget {
   struct Shape;
   void DrawGraticule(QPainter& painter, QSize size) const;
   void DrawScale(QPainter& painter, QSize size) const;
-  void DrawLine(QPainter& painter, Shape& shape, bool strong);
+  void DrawLine(QPainter& painter, Shape& shape, bool strong, const QColor& routeColour);
   void DrawWaypoints(QPainter& painter, Shape& shape, QSize size) const;
 
   std::vector<GeoLine> lines_;
