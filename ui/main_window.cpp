@@ -40,6 +40,7 @@
 #include "ui/outer_size.h"
 #include "ui/pictures.h"
 #include "ui/point_filter.h"
+#include "ui/table_copy.h"
 #include "ui/table_model.h"
 
 using vialtrex::Family;
@@ -181,8 +182,8 @@ QTableView* MakeGrid(QWidget* window, const char* name, QRect place, QAbstractIt
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   grid->setWordWrap(false);
   // Tab and Shift+Tab leave the grid for the next control, as in every
   // other control; the arrow keys still walk its cells.
@@ -201,6 +202,12 @@ QTableView* MakeGrid(QWidget* window, const char* name, QRect place, QAbstractIt
   titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setHighlightSections(false);
   for (std::size_t col = 0; col < N; ++col) titles->resizeSection(int(col), widths[col]);
+  // The last column takes what the others leave of the grid's width.
+  titles->setStretchLastSection(true);
+  // A click on a title sorts the view by it; nothing sorted at first.
+  titles->setSortIndicator(-1, Qt::AscendingOrder);
+  grid->setSortingEnabled(true);
+  new vialtrex::ui::TableCopy(grid);
   return grid;
 }
 
@@ -243,6 +250,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
   sgwFilter_ = new vialtrex::ui::PointFilter(this);
   sgwFilter_->setSourceModel(sgwModel_);
+  sgrSorter_ = new vialtrex::ui::PointFilter(this);
+  sgrSorter_->setSourceModel(sgrModel_);
 
   // First, so that every control of the design lies above it.
   Split = Named(new QSplitter(Qt::Horizontal, this), "Split");
@@ -273,7 +282,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label5 = MakeLabel(this, "Label5", "Way Point", {4, 213, 59, 13});
   BtnFicWp =
       MakeButton(this, "BtnFicWp", "&Waypoint", folder, {16, 16}, {156, 4, 89, 25}, kWaypointHint);
-  Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrModel_, kRouteWidths);
+  Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrSorter_, kRouteWidths);
   BtnAyuda =
       MakeButton(this, "BtnAyuda", "A&yuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
   CbTodos =
@@ -383,6 +392,7 @@ TForm1::~TForm1() {
   delete Sgr;
   delete Sgw;
   delete sgwFilter_;
+  delete sgrSorter_;
 }
 
 void TForm1::FormCreate() {
@@ -514,6 +524,9 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   // Disabling the focused button moves the focus on; it comes back after.
   QWidget* const focused = focusWidget();
   busy_ = true;
+  // A new file shows in its own order; a sort is asked for again.
+  Sgr->sortByColumn(-1, Qt::AscendingOrder);
+  Sgw->sortByColumn(-1, Qt::AscendingOrder);
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
@@ -600,7 +613,7 @@ void TForm1::PointRowChosen() {
 
 void TForm1::RouteRowChosen() {
   const QModelIndex current = Sgr->currentIndex();
-  const int row = current.isValid() ? current.row() : -1;
+  const int row = current.isValid() ? sgrSorter_->mapToSource(current).row() : -1;
   MapPane1->SelectRouteRow(row);
   // Only the chosen route's points; a row without a route number shows all.
   const std::string_view number =

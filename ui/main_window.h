@@ -146,6 +146,7 @@ class TForm1 : public QWidget {
   vialtrex::ui::TableModel* sgrModel_;
   vialtrex::ui::TableModel* sgwModel_;
   vialtrex::ui::PointFilter* sgwFilter_;
+  vialtrex::ui::PointFilter* sgrSorter_;
   // The room the splitter leaves the design's controls, which sit on it.
   QWidget* controlsRoom_;
   int controlsWider_ = 0;  // the room beyond the design's, kept as the window grows

@@ -1,6 +1,7 @@
-// The point table as the user asks to see it: only the points of one
-// route, in the file's order. The files are always written from the
-// workspace's own tables, never from this view.
+// A table as the user asks to see it: sorted by a column (numbers as
+// numbers), and for the point table only the points of one route, in the
+// file's order. The files are always written from the workspace's own
+// tables, never from this view.
 #pragma once
 
 #include <QSortFilterProxyModel>
@@ -20,6 +21,7 @@ class PointFilter final : public QSortFilterProxyModel {
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
  private:
   QString route_;

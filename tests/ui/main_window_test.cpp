@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -1116,6 +1117,64 @@ class MainWindowTest : public QObject {
     QVERIFY(f.MapPane1->SaveImage(svg));
     QVERIFY(Bytes(svg).contains("<svg"));
     QVERIFY(!f.MapPane1->SaveImage(dir.filePath(QStringLiteral("no/hay/carpeta.png"))));
+  }
+
+  // A click on a title sorts the view, numbers as numbers, and a second
+  // click the other way; the next file shows in its own order again, and
+  // what is written never follows the view. Ctrl+C copies the selected
+  // cells under their titles, Ctrl+A selects them all.
+  void tablesSortAndCopyWithoutChangingAByte() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Guadarrama.rte"));
+    WriteFile(route, kGuadarrama);
+    Window w;
+    TForm1& f = w.form;
+    f.CbTodos->setChecked(false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.chosen = route;
+    f.BtnRutaClick();
+    const std::map<QString, QByteArray> written = Tree(dir.path());
+    const QStringList fileOrder = Column(f.Sgw, 3);
+
+    QHeaderView* titles = f.Sgw->horizontalHeader();
+    const auto clickTitle = [&](int col) {
+      const QPoint at(titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
+                      titles->height() / 2);
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+    };
+    // Longitud, as numbers: as text "-3.8" would come before "-4.0".
+    QStringList sorted = Column(f.Sgw, 5);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+    clickTitle(5);
+    QCOMPARE(Column(f.Sgw, 5), sorted);
+    clickTitle(5);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(Column(f.Sgw, 5), sorted);
+
+    // The selection copies as text under its titles.
+    f.Sgw->setFocus();
+    f.Sgw->selectionModel()->select(
+        QItemSelection(f.Sgw->model()->index(0, 3), f.Sgw->model()->index(1, 4)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(f.Sgw, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList copiedLines = copied.split(QLatin1Char('\n'));
+    QCOMPARE(copiedLines.size(), 4);  // titles, two rows, and the empty end
+    QCOMPARE(copiedLines[0], QStringLiteral("Nombre\tLatitud"));
+    QCOMPARE(copiedLines[1],
+             Cell(f.Sgw, 0, 3).trimmed() + QStringLiteral("\t") + Cell(f.Sgw, 0, 4).trimmed());
+    QTest::keyClick(f.Sgw, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.Sgw->selectionModel()->selectedIndexes().size(),
+             f.Sgw->model()->rowCount() * (f.Sgw->model()->columnCount() - 1));
+
+    // Converted again while sorted: the same bytes; and the view back in
+    // the file's order.
+    f.BtnRutaClick();
+    QCOMPARE(Tree(dir.path()), written);
+    QCOMPARE(Column(f.Sgw, 3), fileOrder);
+    QCOMPARE(titles->sortIndicatorSection(), -1);
   }
 
   void qtsOwnTextsAreSpanish() {
