@@ -139,12 +139,23 @@ int main(int argc, char* argv[]) {
     form.BtnFicWpClick();
   }
   const qint64 returned = clock.nsecsElapsed();
-  if (!WaitForPaint(routes, points, drawn, clock)) {
-    std::fprintf(stderr, "Las tablas o el mapa no se han dibujado\n");
+  if (!WaitForPaint(routes, points, routes, clock)) {
+    std::fprintf(stderr, "Las tablas no se han dibujado\n");
     return 1;
   }
   const qint64 painted = clock.nsecsElapsed();
   const qint64 converted = fs.LastCallNs();
+  // The map follows the tables: its next paint once it holds the file.
+  drawn.painted = false;
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (map->Lines().empty()) {
+      drawn.painted = false;
+    } else if (drawn.painted) {
+      break;
+    }
+  }
+  const qint64 mapped = clock.nsecsElapsed();
 
   // The figures, measured on their own thread meanwhile.
   while (form.MapPane1->Measuring()) QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -170,9 +181,9 @@ int main(int argc, char* argv[]) {
                                  : std::size_t(form.ws.Points.RowCount() - 1);
   std::printf(
       "filas %zu, conversión %.1f ms, orden completa %.1f ms, "
-      "del final de la conversión al dibujo de las tablas %.1f ms, "
-      "y del mapa; cifras %.0f ms después; mapa %.0f imágenes por segundo\n",
+      "del final de la conversión al dibujo de las tablas %.1f ms, al del mapa %.1f ms, "
+      "a las cifras %.0f ms; mapa %.0f imágenes por segundo\n",
       rows, ms(converted - start), ms(returned - start), ms(painted - converted),
-      ms(measured - converted), fps);
+      ms(mapped - converted), ms(measured - converted), fps);
   return 0;
 }

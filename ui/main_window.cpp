@@ -567,7 +567,12 @@ void TForm1::Run(const std::vector<Job>& jobs) {
       [](const vialtrex::Failure& failure) { return !vialtrex::IsRefusal(failure.kind); }));
   ShowWorkspace();
   ClearRouteFilter();
-  MapPane1->ShowWorkspace(ws);
+  // The map once the tables are on screen: reading a million points for it
+  // takes longer than showing them in the tables. Not while a later
+  // command is converting, which shows its own when it ends.
+  QTimer::singleShot(0, MapPane1, [this] {
+    if (!busy_) MapPane1->ShowWorkspace(ws);
+  });
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);

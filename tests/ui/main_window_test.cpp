@@ -1051,7 +1051,7 @@ class MainWindowTest : public QObject {
     w.chosen = route;
     f.BtnRutaClick();
     vialtrex::ui::MapView* map = f.MapPane1->Map();
-    QCOMPARE(int(map->Lines().size()), 2);
+    QTRY_COMPARE(int(map->Lines().size()), 2);
 
     f.Sgw->setCurrentIndex(f.Sgw->model()->index(1, 3));
     QCOMPARE(map->SelectedRow(), 1);
@@ -1098,7 +1098,7 @@ class MainWindowTest : public QObject {
     w.chosen = track;
     f.BtnTrackClick();
     const std::vector<vialtrex::GeoLine>& lines = f.MapPane1->Map()->Lines();
-    QCOMPARE(int(lines.size()), 1);
+    QTRY_COMPARE(int(lines.size()), 1);
     QCOMPARE(lines[0].kind, vialtrex::GeoLine::Kind::Track);
     QCOMPARE(int(lines[0].points.size()), 3);
     QCOMPARE(int(std::count_if(lines[0].points.begin(), lines[0].points.end(),
