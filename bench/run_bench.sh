@@ -141,6 +141,14 @@ if [[ -x $build/vialtrex-window-bench ]]; then
     "$build/vialtrex-window-bench" wpt200k/puntos.wpt 2>/dev/null || true
   done | tee "$results/window.txt"
   window=$(sed -n 's/.*dibujo de las tablas \([0-9.]*\) ms.*/\1/p' "$results/window.txt" | sort -n | sed -n 2p)
+  # The million-point track: its tables, its map and figures, and the
+  # map's frames per second while panned and zoomed.
+  echo
+  echo "== ventana: track de 1 000 000 puntos"
+  for _ in 1 2 3; do
+    rm -rf plt1m/Ozi plt1m/Compe
+    "$build/vialtrex-window-bench" plt1m/track.plt 2>/dev/null || true
+  done | tee "$results/window-track.txt"
 fi
 
 # Durable outputs: the same conversions with the flushes and without, each

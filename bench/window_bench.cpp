@@ -1,10 +1,12 @@
-// How soon the window shows the tables of a large file once its conversion
-// has ended: the waypoint command is run on FILE with the box unticked,
-// and the time from the conversion's last host call to the end of the next
-// paint of both grids is printed, in milliseconds, with the conversion's
-// own time. Runs offscreen unless told otherwise.
+// How soon the window shows a large file once its conversion has ended:
+// the waypoint command (the track command for a .plt or .trk) is run on
+// FILE with the box unticked, and the time from the conversion's last host
+// call to the end of the next paint of both grids, and of the map, is
+// printed in milliseconds with the conversion's own time. Then the map is
+// panned and zoomed frame after frame, and its frames per second printed.
+// Runs offscreen unless told otherwise.
 //
-//   vialtrex-window-bench FILE.wpt
+//   vialtrex-window-bench FILE.wpt|FILE.plt
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -14,6 +16,8 @@
 
 #include "core/filesystem.h"
 #include "ui/main_window.h"
+#include "ui/map_pane.h"
+#include "ui/map_view.h"
 
 namespace {
 
@@ -86,9 +90,10 @@ class PaintWatch final : public QObject {
   QWidget* widget_;
 };
 
-bool WaitForPaint(const PaintWatch& a, const PaintWatch& b, const QElapsedTimer& clock) {
+bool WaitForPaint(const PaintWatch& a, const PaintWatch& b, const PaintWatch& c,
+                  const QElapsedTimer& clock) {
   const qint64 limit = clock.nsecsElapsed() + qint64{30} * 1000 * 1000 * 1000;
-  while (!(a.painted && b.painted)) {
+  while (!(a.painted && b.painted && c.painted)) {
     if (clock.nsecsElapsed() > limit) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
@@ -99,7 +104,7 @@ bool WaitForPaint(const PaintWatch& a, const PaintWatch& b, const QElapsedTimer&
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
-    std::fprintf(stderr, "Uso: vialtrex-window-bench FICHERO.wpt\n");
+    std::fprintf(stderr, "Uso: vialtrex-window-bench FICHERO.wpt|FICHERO.plt\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -115,28 +120,70 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
   };
   form.CbTodos->setChecked(false);
+  form.ShowMap(true);
+  vialtrex::ui::MapView* map = form.MapPane1->Map();
 
   PaintWatch routes(form.Sgr->viewport());
   PaintWatch points(form.Sgw->viewport());
+  PaintWatch drawn(map);
   form.show();
-  if (!WaitForPaint(routes, points, clock)) return 1;
+  if (!WaitForPaint(routes, points, drawn, clock)) return 1;
 
-  routes.painted = points.painted = false;
+  routes.painted = points.painted = drawn.painted = false;
   const qint64 start = clock.nsecsElapsed();
-  form.BtnFicWpClick();
+  const bool track = file.endsWith(QLatin1String(".plt"), Qt::CaseInsensitive) ||
+                     file.endsWith(QLatin1String(".trk"), Qt::CaseInsensitive);
+  if (track) {
+    form.BtnTrackClick();
+  } else {
+    form.BtnFicWpClick();
+  }
   const qint64 returned = clock.nsecsElapsed();
-  if (!WaitForPaint(routes, points, clock)) {
+  if (!WaitForPaint(routes, points, routes, clock)) {
     std::fprintf(stderr, "Las tablas no se han dibujado\n");
     return 1;
   }
   const qint64 painted = clock.nsecsElapsed();
   const qint64 converted = fs.LastCallNs();
+  // The map follows the tables: its next paint once it holds the file.
+  drawn.painted = false;
+  for (;;) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (map->Lines().empty()) {
+      drawn.painted = false;
+    } else if (drawn.painted) {
+      break;
+    }
+  }
+  const qint64 mapped = clock.nsecsElapsed();
+
+  // The figures, measured on their own thread meanwhile.
+  while (form.MapPane1->Measuring()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  const qint64 measured = clock.nsecsElapsed();
+
+  // Frames as a user's drag and wheel make them: a pan of 8 pixels or a
+  // zoom step, each painted whole before the next.
+  constexpr int kFrames = 60;
+  QElapsedTimer frames;
+  frames.start();
+  for (int i = 0; i < kFrames; ++i) {
+    if (i % 4 == 3) {
+      map->View().ZoomAt(i % 8 == 3 ? 1.4142 : 1 / 1.4142, map->width() / 2.0, map->height() / 2.0);
+    } else {
+      map->View().PanPixels(8, 3);
+    }
+    map->repaint();
+  }
+  const double fps = kFrames / (static_cast<double>(frames.nsecsElapsed()) / 1e9);
 
   const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
+  const std::size_t rows = track ? vialtrex::CountTracks(form.ws.Tracks).points
+                                 : std::size_t(form.ws.Points.RowCount() - 1);
   std::printf(
-      "filas %d, conversión %.1f ms, orden completa %.1f ms, "
-      "del final de la conversión al dibujo de las tablas %.1f ms\n",
-      form.ws.Points.RowCount() - 1, ms(converted - start), ms(returned - start),
-      ms(painted - converted));
+      "filas %zu, conversión %.1f ms, orden completa %.1f ms, "
+      "del final de la conversión al dibujo de las tablas %.1f ms, al del mapa %.1f ms, "
+      "a las cifras %.0f ms; mapa %.0f imágenes por segundo\n",
+      rows, ms(converted - start), ms(returned - start), ms(painted - converted),
+      ms(mapped - converted), ms(measured - converted), fps);
   return 0;
 }

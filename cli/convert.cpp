@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "conversion/commands.h"
+#include "conversion/figures.h"
 #include "conversion/messages.h"
 #include "core/paths.h"
 
@@ -11,7 +12,7 @@ namespace vialtrex {
 namespace {
 
 constexpr const char* kUsage =
-    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] [--gpx] FICHERO...\n"
+    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] [--gpx] [--resumen] FICHERO...\n"
     "\n"
     "Convierte ficheros de ruta (.rte), de waypoint (.wpt) y de track (.plt, .trk) de\n"
     "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) a los dos. Copia cada\n"
@@ -28,6 +29,10 @@ constexpr const char* kUsage =
     "              contiene cada FICHERO\n"
     "  --all       convierte todos los ficheros de la misma clase de la carpeta de\n"
     "              FICHERO (hasta 500); FICHERO no tiene por qué existir\n"
+    "  --resumen   tras cada FICHERO, una tabla (columnas separadas por tabuladores) con\n"
+    "              la distancia, la subida y la bajada, la altitud mínima y la máxima\n"
+    "              de cada ruta y track, y la duración y el tiempo en movimiento de\n"
+    "              cada track\n"
     "  --help      muestra esta ayuda\n"
     "\n"
     "Sale con 0 si todo se leyó y escribió, 1 si algún fichero no se pudo leer o\n"
@@ -55,6 +60,17 @@ bool IsTrack(const OpenResult& result) {
 bool IsGpx(const OpenResult& result) {
   return result.recognised.size() == 1 && result.recognised[0] == Format::Gpx;
 }
+
+// The figures of each file read, kept until the file's line is printed.
+class SummaryObserver final : public CommandObserver {
+ public:
+  bool AfterFile(const Workspace& ws, const std::string& path, const OpenResult& result) override {
+    if (result.status == OpenStatus::Converted)
+      tables.emplace_back(path, SummaryTable(CollectLines(ws)));
+    return true;
+  }
+  std::vector<std::pair<std::string, std::string>> tables;
+};
 
 class PrintingObserver final : public CommandObserver {
  public:
@@ -106,6 +122,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::optional<Family> forced;
   bool all = false;
   bool alsoGpx = false;
+  bool summary = false;
   std::vector<std::string> files;
   bool optionsEnded = false;
   for (const std::string& arg : args) {
@@ -122,6 +139,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       forced = Family::Track;
     } else if (!optionsEnded && arg == "--gpx") {
       alsoGpx = true;
+    } else if (!optionsEnded && arg == "--resumen") {
+      summary = true;
     } else if (!optionsEnded && arg == "--all") {
       all = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -170,8 +189,17 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (NeedsCurrentFolder(path)) path = fs.CurrentFolder() + path;
 
     // Told once the command has ended: only then are its outputs in place.
-    const CommandResult result = RunOpenCommand(ws, families[i], path, all);
-    for (const FileOutcome& file : result.files) printer.AfterFile(ws, file.path, file.result);
+    SummaryObserver summaries;
+    const CommandResult result =
+        RunOpenCommand(ws, families[i], path, all, summary ? &summaries : nullptr);
+    std::size_t nextSummary = 0;
+    for (const FileOutcome& file : result.files) {
+      printer.AfterFile(ws, file.path, file.result);
+      if (nextSummary < summaries.tables.size() &&
+          summaries.tables[nextSummary].first == file.path) {
+        out << summaries.tables[nextSummary++].second;
+      }
+    }
     if (result.listedNothing) {
       err << SplitPath(path).folder << ": no hay ficheros " << PatternOf(families[i]) << "\n";
       failed = true;

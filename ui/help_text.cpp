@@ -88,10 +88,23 @@ constexpr const char* kLines[] = {
     "  admiten; un carácter sin forma en Windows-1252 se escribe «?». La línea de",
     "  estado cuenta sus waypoints, rutas y tracks. Con 'También GPX' marcado, o",
     "  con vialtrex-convert --gpx, se escribe además un GPX de cada fichero en Gpx",
+    "",
+    " Mapa",
+    " -----------",
+    "  A la derecha de las tablas, el mapa dibuja lo último leído: las rutas como",
+    "  líneas con sus puntos, los tracks como líneas cortadas entre segmentos y los",
+    "  waypoints con sus nombres. La rueda, + y - acercan y alejan; se mueve",
+    "  arrastrando o con las flechas; 'Ajustar' lo muestra todo otra vez. Elegir un",
+    "  punto en la tabla lo marca y lo centra; pinchar un punto en el mapa elige su",
+    "  fila; elegir una ruta deja en la tabla sólo sus puntos (Esc los muestra",
+    "  todos). Debajo, el perfil de altitud y las cifras: distancia, subida y",
+    "  bajada (cambios de menos de 5 m no cuentan), altitud mínima y máxima, y en",
+    "  los tracks la duración y el tiempo en movimiento. 'Guardar imagen...' lo",
+    "  guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y se recuerda",
 };
-// The first 48 lines are the help text as it always was; the tracks and GPX
-// came later.
-static_assert(std::size(kLines) == 79);
+// The first 48 lines are the help text as it always was; the tracks, GPX
+// and the map came later.
+static_assert(std::size(kLines) == 92);
 
 }  // namespace
 

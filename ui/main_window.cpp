@@ -13,6 +13,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -23,15 +27,20 @@
 
 #include "conversion/messages.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "ui/batch_progress.h"
 #include "ui/cp1252.h"
 #include "ui/design_font.h"
 #include "ui/help_window.h"
 #include "ui/hints.h"
 #include "ui/host_path.h"
+#include "ui/map_pane.h"
+#include "ui/map_view.h"
 #include "ui/open_dialog.h"
 #include "ui/outer_size.h"
 #include "ui/pictures.h"
+#include "ui/point_filter.h"
+#include "ui/table_copy.h"
 #include "ui/table_model.h"
 
 using vialtrex::Family;
@@ -51,6 +60,11 @@ constexpr QSize kDesignSize(640, 480);
 constexpr int kDesignRight = 625;
 constexpr int kDesignBottom = 440;
 constexpr int kMargin = 4;
+// The map pane's width when the window first shows it, and the least it
+// may be given.
+constexpr int kMapWidth = 440;
+constexpr int kMapMinWidth = 200;
+const char* const kMapSetting = "ventana/mapa";
 
 // Only the first rows are measured to fit a column: a file's first rows
 // show what its column holds, and a table may have 200 000 of them.
@@ -160,16 +174,16 @@ void ShowText(QLineEdit* edit, const QString& text) {
 }
 
 template <std::size_t N>
-QTableView* MakeGrid(QWidget* window, const char* name, QRect place,
-                     vialtrex::ui::TableModel* model, const int (&widths)[N]) {
+QTableView* MakeGrid(QWidget* window, const char* name, QRect place, QAbstractItemModel* model,
+                     const int (&widths)[N]) {
   QTableView* grid = Named(new QTableView(window), name);
   grid->setGeometry(place);
   grid->setModel(model);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   grid->setWordWrap(false);
   // Tab and Shift+Tab leave the grid for the next control, as in every
   // other control; the arrow keys still walk its cells.
@@ -188,6 +202,12 @@ QTableView* MakeGrid(QWidget* window, const char* name, QRect place,
   titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setHighlightSections(false);
   for (std::size_t col = 0; col < N; ++col) titles->resizeSection(int(col), widths[col]);
+  // The last column takes what the others leave of the grid's width.
+  titles->setStretchLastSection(true);
+  // A click on a title sorts the view by it; nothing sorted at first.
+  titles->setSortIndicator(-1, Qt::AscendingOrder);
+  grid->setSortingEnabled(true);
+  new vialtrex::ui::TableCopy(grid);
   return grid;
 }
 
@@ -207,6 +227,9 @@ void FitColumns(QTableView* grid, const int (&widths)[N]) {
   grid->verticalScrollBar()->setValue(0);
 }
 
+// Where the window keeps the one choice it remembers, whether the map shows.
+QSettings Settings() { return QSettings(QStringLiteral("Vialtrex"), QStringLiteral("Vialtrex")); }
+
 bool CopyOffered(const QDropEvent* event) {
   return event->mimeData()->hasUrls() && (event->possibleActions() & Qt::CopyAction);
 }
@@ -225,6 +248,20 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, ws.PointExtras, this);
+  sgwFilter_ = new vialtrex::ui::PointFilter(this);
+  sgwFilter_->setSourceModel(sgwModel_);
+  sgrSorter_ = new vialtrex::ui::PointFilter(this);
+  sgrSorter_->setSourceModel(sgrModel_);
+
+  // First, so that every control of the design lies above it.
+  Split = Named(new QSplitter(Qt::Horizontal, this), "Split");
+  Split->setChildrenCollapsible(false);
+  controlsRoom_ = new QWidget(Split);
+  MapPane1 = Named(new vialtrex::ui::MapPane(Split), "MapPane1");
+  Split->addWidget(controlsRoom_);
+  Split->addWidget(MapPane1);
+  Split->setStretchFactor(0, 0);
+  Split->setStretchFactor(1, 1);
 
   const QIcon folder = vialtrex::ui::Picture("folder");
   const QIcon question = vialtrex::ui::Picture("question");
@@ -233,7 +270,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+G for "También GPX", and
   // Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
-  Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwModel_, kWaypointWidths);
+  Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwFilter_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
   EditDatum = MakeEdit(this, "EditDatum", {300, 56, 325, 21});
   OpenDialog1 = Named(new vialtrex::ui::OpenDialog(this), "OpenDialog1");
@@ -245,7 +282,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label5 = MakeLabel(this, "Label5", "Way Point", {4, 213, 59, 13});
   BtnFicWp =
       MakeButton(this, "BtnFicWp", "&Waypoint", folder, {16, 16}, {156, 4, 89, 25}, kWaypointHint);
-  Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrModel_, kRouteWidths);
+  Sgr = MakeGrid(this, "Sgr", {4, 94, 621, 116}, sgrSorter_, kRouteWidths);
   BtnAyuda =
       MakeButton(this, "BtnAyuda", "A&yuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
   CbTodos =
@@ -258,6 +295,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   CbGpx = Named(new QCheckBox(QString::fromUtf8("También &GPX"), this), "CbGpx");
   CbGpx->resize(CbGpx->sizeHint().width(), 17);
   vialtrex::ui::SetHint(CbGpx, kGpxHint);
+  CbMapa = Named(new QCheckBox(QStringLiteral("&Mapa"), this), "CbMapa");
+  CbMapa->resize(CbMapa->sizeHint().width(), 17);
+  CbMapa->setToolTip(QStringLiteral("Muestra u oculta el mapa, el perfil y las cifras"));
 
   // The version box widens, up to the datum label, to show the usual
   // version lines whole.
@@ -293,6 +333,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {Sgw, "Way Point"},
       {LblEstado, "Resultado de la última orden"},
       {BtnCarpeta, "Abrir carpeta de los ficheros escritos"},
+      {CbMapa, "Mostrar el mapa"},
   };
   for (const auto& [widget, name] : spoken) widget->setAccessibleName(QString::fromUtf8(name));
   Label1->setBuddy(EditFichero);
@@ -301,8 +342,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label4->setBuddy(Sgr);
   Label5->setBuddy(Sgw);
 
-  QWidget* const tabOrder[] = {BtnRuta, Sgw,      EditVersion, EditDatum, EditFichero, BtnFicWp,
-                               Sgr,     BtnAyuda, CbTodos,     BtnTrack,  CbGpx,       BtnCarpeta};
+  QWidget* const tabOrder[] = {BtnRuta,  Sgw,        EditVersion, EditDatum, EditFichero,
+                               BtnFicWp, Sgr,        BtnAyuda,    CbTodos,   BtnTrack,
+                               CbGpx,    BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -311,6 +353,12 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   connect(BtnAyuda, &QPushButton::clicked, this, &TForm1::BtnAyudaClick);
   connect(BtnTrack, &QPushButton::clicked, this, &TForm1::BtnTrackClick);
   connect(BtnCarpeta, &QPushButton::clicked, this, &TForm1::BtnCarpetaClick);
+  connect(CbMapa, &QCheckBox::toggled, this, &TForm1::ShowMap);
+  connect(Split, &QSplitter::splitterMoved, this, [this](int position) {
+    controlsWider_ = std::max(0, position - DesignInside().width());
+    PlaceControls();
+  });
+  WireSelection();
 
   ChooseFile = [this](const QString& filter) { return OpenDialog1->Execute(filter); };
   ShowMessage = [this](QMessageBox::Icon icon, const QString& text, const QString& details) {
@@ -320,13 +368,18 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   };
   OpenFolder = [](const QUrl& folder) { QDesktopServices::openUrl(folder); };
 
-  // Room for every control and the status line below the waypoint table.
-  const int statusHeight = 2 * fontMetrics().lineSpacing() + 2;
-  setMinimumSize(kDesignRight + kMargin, kDesignBottom + 2 * kMargin + statusHeight);
-
-  // The design's place on the screen, not centred.
+  // The design's place on the screen, not centred; wider by the map when
+  // it was last shown.
   move(313, 160);
-  vialtrex::ui::KeepOuterSize(this, kDesignSize);
+  const bool mapShown = Settings().value(QLatin1String(kMapSetting), true).toBool();
+  {
+    const QSignalBlocker quiet(CbMapa);
+    CbMapa->setChecked(mapShown);
+  }
+  MapPane1->setHidden(!mapShown);
+  SetMinimumSize();
+  vialtrex::ui::KeepOuterSize(
+      this, kDesignSize + (mapShown ? QSize(kMapWidth + Split->handleWidth(), 0) : QSize(0, 0)));
   PlaceControls();
 
   FormCreate();
@@ -338,6 +391,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 TForm1::~TForm1() {
   delete Sgr;
   delete Sgw;
+  delete sgwFilter_;
+  delete sgrSorter_;
 }
 
 void TForm1::FormCreate() {
@@ -369,12 +424,56 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   PlaceControls();
 }
 
-void TForm1::PlaceControls() {
+QSize TForm1::ControlsMinimum() const {
+  // Room for every control and the status line below the waypoint table.
+  const int statusHeight = 2 * fontMetrics().lineSpacing() + 2;
+  return {kDesignRight + kMargin, kDesignBottom + 2 * kMargin + statusHeight};
+}
+
+void TForm1::SetMinimumSize() {
+  const QSize least = ControlsMinimum();
+  setMinimumSize(least.width() + (MapPane1->isHidden() ? 0 : Split->handleWidth() + kMapMinWidth),
+                 least.height());
+}
+
+void TForm1::ShowMap(bool shown) {
+  if (shown == !MapPane1->isHidden()) return;
+  Settings().setValue(QLatin1String(kMapSetting), shown);
+  const int handle = Split->handleWidth();
+  const int before = width();
+  const int controls = DesignInside().width() + controlsWider_;
+  if (!shown) mapWidth_ = std::max(kMapMinWidth, width() - controls - handle);
+  if (mapWidth_ <= 0) mapWidth_ = kMapWidth;
+  MapPane1->setHidden(!shown);
+  CbMapa->setChecked(shown);
+  SetMinimumSize();
+  // The design's controls keep their room; the window grows or shrinks by
+  // the map's.
+  if (!isMaximized() && !isFullScreen()) {
+    resize(shown ? before + mapWidth_ + handle : std::max(minimumWidth(), controls), height());
+  }
+  PlaceControls();
+}
+
+QSize TForm1::DesignInside() const {
   // The inside of the window at the design's outer size: the design size
   // less the frame, once a window manager has framed the window.
   const QSize frame = frameGeometry().size() - geometry().size();
-  const QSize design = (kDesignSize - frame).expandedTo(minimumSize());
-  const int wider = std::max(0, width() - design.width());
+  return (kDesignSize - frame).expandedTo(ControlsMinimum());
+}
+
+void TForm1::PlaceControls() {
+  const QSize design = DesignInside();
+  // The splitter under the controls: left its room for them, right the map.
+  Split->setGeometry(rect());
+  int room = width();
+  if (!MapPane1->isHidden()) {
+    const int handle = Split->handleWidth();
+    room = std::clamp(design.width() + controlsWider_, ControlsMinimum().width(),
+                      std::max(ControlsMinimum().width(), width() - handle - kMapMinWidth));
+    Split->setSizes({room, width() - room - handle});
+  }
+  const int wider = std::max(0, room - design.width());
   const int taller = std::max(0, height() - design.height());
   // The route table takes a third of the height gained, as it has about a
   // third of the tables' height in the design.
@@ -384,6 +483,8 @@ void TForm1::PlaceControls() {
   EditFichero->resize(569 + wider, EditFichero->height());
   // Between the datum box and the route table, its right edge under theirs.
   CbGpx->move(right - CbGpx->width(), 77);
+  // In the row of the point table's label, where the design leaves room.
+  CbMapa->move(right - CbMapa->width(), 211 + routesTaller);
   EditDatum->resize(325 + wider, EditDatum->height());
   Sgr->setGeometry(4, 94, 621 + wider, 116 + routesTaller);
   Label5->move(4, 213 + routesTaller);
@@ -423,6 +524,9 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   // Disabling the focused button moves the focus on; it comes back after.
   QWidget* const focused = focusWidget();
   busy_ = true;
+  // A new file shows in its own order; a sort is asked for again.
+  Sgr->sortByColumn(-1, Qt::AscendingOrder);
+  Sgw->sortByColumn(-1, Qt::AscendingOrder);
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
@@ -463,6 +567,13 @@ void TForm1::Run(const std::vector<Job>& jobs) {
       failures.begin(), failures.end(),
       [](const vialtrex::Failure& failure) { return !vialtrex::IsRefusal(failure.kind); }));
   ShowWorkspace();
+  ClearRouteFilter();
+  // The map once the tables are on screen: reading a million points for it
+  // takes longer than showing them in the tables. Not while a later
+  // command is converting, which shows its own when it ends.
+  QTimer::singleShot(0, MapPane1, [this] {
+    if (!busy_) MapPane1->ShowWorkspace(ws);
+  });
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
@@ -488,6 +599,55 @@ void TForm1::ShowWorkspace() {
   ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.DatumText));
   sgrModel_->Reload();
   sgwModel_->Reload();
+}
+
+void TForm1::WireSelection() {
+  connect(Sgw->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TForm1::PointRowChosen);
+  connect(Sgr->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TForm1::RouteRowChosen);
+  connect(MapPane1, &vialtrex::ui::MapPane::rowClicked, this, &TForm1::MapRowClicked);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &TForm1::ClearRouteFilter);
+}
+
+void TForm1::PointRowChosen() {
+  const QModelIndex current = Sgw->currentIndex();
+  MapPane1->SelectRow(current.isValid() ? sgwFilter_->mapToSource(current).row() : -1);
+}
+
+void TForm1::RouteRowChosen() {
+  const QModelIndex current = Sgr->currentIndex();
+  const int row = current.isValid() ? sgrSorter_->mapToSource(current).row() : -1;
+  MapPane1->SelectRouteRow(row);
+  // Only the chosen route's points; a row without a route number shows all.
+  const std::string_view number =
+      row >= 0 ? vialtrex::Trim(ws.Routes.Cell(1, row + 1)) : std::string_view();
+  sgwFilter_->ShowRoute(vialtrex::ui::DecodeCp1252(number));
+}
+
+void TForm1::MapRowClicked(qint64 row) {
+  QModelIndex shown = sgwFilter_->mapFromSource(sgwModel_->index(int(row), 1));
+  if (!shown.isValid()) {
+    ClearRouteFilter();
+    shown = sgwFilter_->mapFromSource(sgwModel_->index(int(row), 1));
+  }
+  // The map stays where it is: the point is under the pointer already.
+  vialtrex::ui::Viewport& view = MapPane1->Map()->View();
+  const vialtrex::ui::WorldPoint centre = view.Centre();
+  Sgw->setCurrentIndex(shown);
+  Sgw->selectionModel()->select(shown,
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Sgw->scrollTo(shown);
+  view.SetCentre(centre);
+  MapPane1->Map()->update();
+}
+
+void TForm1::ClearRouteFilter() {
+  Sgr->selectionModel()->clear();
+  sgwFilter_->ShowRoute({});
+  MapPane1->SelectRouteRow(-1);
 }
 
 void TForm1::ShowNewTables() {

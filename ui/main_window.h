@@ -19,11 +19,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class TFmHelp;
 
 namespace vialtrex::ui {
+class MapPane;
 class OpenDialog;
+class PointFilter;
 class TableModel;
 }  // namespace vialtrex::ui
 
@@ -61,6 +64,13 @@ class TForm1 : public QWidget {
   // opens the folder of what was written.
   QLabel* LblEstado;
   QPushButton* BtnCarpeta;
+  // Right of all the above, in a splitter: the map, the profile and the
+  // figures of what the last command read. Shown or hidden with the box
+  // in the row of the point table's label; the choice is remembered.
+  QSplitter* Split;
+  vialtrex::ui::MapPane* MapPane1;
+  QCheckBox* CbMapa;
+  void ShowMap(bool shown);
 
   void BtnRutaClick();
   void FormCreate();
@@ -119,9 +129,28 @@ class TForm1 : public QWidget {
   // The design's places at the design's size; the tables, the file box and
   // the datum box take whatever the window has beyond it.
   void PlaceControls();
+  // The least room of the design's controls and the status line.
+  QSize ControlsMinimum() const;
+  QSize DesignInside() const;
+  void SetMinimumSize();
+
+  // The map and the tables choose together: a point row marks its point,
+  // a route row its route and shows only its points, a click on the map
+  // the row of its point.
+  void WireSelection();
+  void PointRowChosen();
+  void RouteRowChosen();
+  void MapRowClicked(qint64 row);
+  void ClearRouteFilter();
 
   vialtrex::ui::TableModel* sgrModel_;
   vialtrex::ui::TableModel* sgwModel_;
+  vialtrex::ui::PointFilter* sgwFilter_;
+  vialtrex::ui::PointFilter* sgrSorter_;
+  // The room the splitter leaves the design's controls, which sit on it.
+  QWidget* controlsRoom_;
+  int controlsWider_ = 0;  // the room beyond the design's, kept as the window grows
+  int mapWidth_ = 0;       // the map's width when it was last hidden
   QString statusText_;
   std::string outputFolder_;
   bool busy_ = false;

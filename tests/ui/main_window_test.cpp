@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +29,9 @@
 #include "conversion/messages.h"
 #include "fixtures.h"
 #include "testkit/failing_filesystem.h"
+#include "ui/map_pane.h"
+#include "ui/map_view.h"
+#include "ui/profile_view.h"
 #include "ui/translations.h"
 
 using namespace vialtrex::ui_testing;
@@ -80,6 +86,18 @@ std::map<QString, QByteArray> Tree(const QString& folder) {
   return tree;
 }
 
+// The one choice the window remembers: whether it shows the map.
+void RememberMap(bool shown) {
+  QSettings(QStringLiteral("Vialtrex"), QStringLiteral("Vialtrex"))
+      .setValue(QStringLiteral("ventana/mapa"), shown);
+}
+
+QStringList Column(QTableView* grid, int col) {
+  QStringList texts;
+  for (int row = 0; row < grid->model()->rowCount(); ++row) texts.append(Cell(grid, row, col));
+  return texts;
+}
+
 // The text a button or label shows: its accelerator mark left out.
 QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -102,6 +120,16 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The remembered choice lives in a folder of the test's own. The design's
+  // places are checked on a window without its map, which the map's own
+  // tests show.
+  void initTestCase() {
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    RememberMap(false);
+  }
+  void cleanup() { RememberMap(false); }
+
   void startsAsDesigned() {
     TForm1 form;
     form.show();
@@ -695,7 +723,7 @@ class MainWindowTest : public QObject {
     TForm1& f = w.form;
     const QList<QWidget*> order = {
         f.BtnRuta,  f.Sgw,     f.EditVersion, f.EditDatum, f.EditFichero, f.BtnFicWp, f.Sgr,
-        f.BtnAyuda, f.CbTodos, f.BtnTrack,    f.CbGpx,     f.BtnCarpeta,  f.BtnRuta};
+        f.BtnAyuda, f.CbTodos, f.BtnTrack,    f.CbGpx,     f.BtnCarpeta,  f.CbMapa,   f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -972,6 +1000,183 @@ class MainWindowTest : public QObject {
     QCOMPARE(titles->sectionSize(4), 85);  // the design's width holds these
   }
 
+  // The map lies right of the design's controls, which keep their places
+  // and sizes; the window is wider by it, and hiding it is remembered.
+  void theMapSitsRightOfTheDesignAndIsRemembered() {
+    RememberMap(true);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.MapPane1->isVisible());
+    QVERIFY(form.CbMapa->isChecked());
+    const int handle = form.Split->handleWidth();
+    QCOMPARE(form.frameGeometry().size(), QSize(640 + 440 + handle, 480));
+    QCOMPARE(form.Sgr->geometry(), QRect(4, 94, 621, 116));
+    QCOMPARE(form.Sgw->geometry(), QRect(4, 229, 621, 211));
+    QCOMPARE(form.EditFichero->geometry(), QRect(56, 34, 569, 21));
+    QVERIFY(form.MapPane1->geometry().left() >= form.Sgw->geometry().right() + kMarginRight);
+    QVERIFY(!form.CbMapa->geometry().intersects(form.Sgw->geometry()));
+    QVERIFY(!form.CbMapa->geometry().intersects(form.Label5->geometry()));
+
+    // A wider window widens the map, not the tables.
+    form.resize(form.size() + QSize(200, 0));
+    QCOMPARE(form.Sgw->geometry(), QRect(4, 229, 621, 211));
+    QCOMPARE(form.MapPane1->width(), 440 + 200);
+
+    form.CbMapa->click();
+    QVERIFY(form.MapPane1->isHidden());
+    QCOMPARE(form.frameGeometry().width(), 640);
+    QCOMPARE(form.Sgw->geometry(), QRect(4, 229, 621, 211));
+    TForm1 next;
+    QVERIFY(next.MapPane1->isHidden());
+    QVERIFY(!next.CbMapa->isChecked());
+    form.CbMapa->click();
+    QVERIFY(form.MapPane1->isVisible());
+    QCOMPARE(form.frameGeometry().width(), 640 + 640 + handle);  // the map as wide as it was
+  }
+
+  // A point row marks and centres its point; a click on the map chooses
+  // its row; a route row shows only its points, in the file's order, until
+  // Esc; a point of another route, clicked, shows every point again.
+  void mapAndTablesChooseTogether() {
+    RememberMap(true);
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("dos.rte"));
+    WriteFile(route, kOziRoute);
+    Window w;
+    TForm1& f = w.form;
+    f.CbTodos->setChecked(false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.chosen = route;
+    f.BtnRutaClick();
+    vialtrex::ui::MapView* map = f.MapPane1->Map();
+    QTRY_COMPARE(int(map->Lines().size()), 2);
+
+    f.Sgw->setCurrentIndex(f.Sgw->model()->index(1, 3));
+    QCOMPARE(map->SelectedRow(), 1);
+    const QPointF centre(map->width() / 2.0, map->height() / 2.0);
+    QVERIFY((map->ToScreen(40.85, -3.956) - centre).manhattanLength() < 1);
+
+    const QPointF cotos = map->ToScreen(40.8226, -3.9637);
+    QTest::mouseClick(map, Qt::LeftButton, {}, cotos.toPoint());
+    QCOMPARE(f.Sgw->currentIndex().row(), 2);
+    QCOMPARE(Cell(f.Sgw, 2, 3).trimmed(), QStringLiteral("Cotos"));
+    QCOMPARE(map->SelectedRow(), 2);
+
+    f.Sgr->setCurrentIndex(f.Sgr->model()->index(0, 2));
+    QCOMPARE(Column(f.Sgw, 3).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("Navacerrada"), QString::fromUtf8("Peñalara")}));
+    QVERIFY(f.MapPane1->FiguresLabel()->text().startsWith(QStringLiteral("Ruta 1")));
+    f.Sgr->setCurrentIndex(f.Sgr->model()->index(1, 2));
+    QCOMPARE(Column(f.Sgw, 3).replaceInStrings(QStringLiteral(" "), QString()),
+             QStringList({QStringLiteral("Cotos")}));
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->ToScreen(40.7930, -4.0107).toPoint());
+    QCOMPARE(f.Sgw->model()->rowCount(), 3);
+    QCOMPARE(f.Sgw->currentIndex().row(), 0);
+
+    f.Sgr->setCurrentIndex(f.Sgr->model()->index(0, 2));
+    QCOMPARE(f.Sgw->model()->rowCount(), 2);
+    QTest::keyClick(f.Sgr, Qt::Key_Escape);
+    QCOMPARE(f.Sgw->model()->rowCount(), 3);
+    QVERIFY(!f.Sgr->currentIndex().isValid());
+    QVERIFY(f.MapPane1->FiguresLabel()->text().startsWith(QStringLiteral("Todo (2)")));
+  }
+
+  // A track is drawn broken between its segments, its profile and figures
+  // come once measured, and the picture is saved as PNG and SVG.
+  void tracksAreDrawnAndThePictureSaved() {
+    RememberMap(true);
+    QTemporaryDir dir;
+    const QString track = dir.filePath(QStringLiteral("paseo.plt"));
+    WriteFile(track, kOziTrack);
+    Window w;
+    TForm1& f = w.form;
+    f.CbTodos->setChecked(false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.chosen = track;
+    f.BtnTrackClick();
+    const std::vector<vialtrex::GeoLine>& lines = f.MapPane1->Map()->Lines();
+    QTRY_COMPARE(int(lines.size()), 1);
+    QCOMPARE(lines[0].kind, vialtrex::GeoLine::Kind::Track);
+    QCOMPARE(int(lines[0].points.size()), 3);
+    QCOMPARE(int(std::count_if(lines[0].points.begin(), lines[0].points.end(),
+                               [](const vialtrex::GeoPoint& p) { return p.newSegment; })),
+             2);
+    f.MapPane1->WaitForFigures();
+    QVERIFY2(f.MapPane1->FiguresLabel()->text().startsWith(QStringLiteral("Track")),
+             qPrintable(f.MapPane1->FiguresLabel()->text()));
+
+    const QString png = dir.filePath(QStringLiteral("mapa.png"));
+    QVERIFY(f.MapPane1->SaveImage(png));
+    const QImage image(png);
+    QCOMPARE(image.width(), f.MapPane1->Map()->width());
+    QVERIFY(image.height() >= f.MapPane1->Map()->height());
+    const QString svg = dir.filePath(QStringLiteral("mapa.svg"));
+    QVERIFY(f.MapPane1->SaveImage(svg));
+    QVERIFY(Bytes(svg).contains("<svg"));
+    QVERIFY(!f.MapPane1->SaveImage(dir.filePath(QStringLiteral("no/hay/carpeta.png"))));
+  }
+
+  // A click on a title sorts the view, numbers as numbers, and a second
+  // click the other way; the next file shows in its own order again, and
+  // what is written never follows the view. Ctrl+C copies the selected
+  // cells under their titles, Ctrl+A selects them all.
+  void tablesSortAndCopyWithoutChangingAByte() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Guadarrama.rte"));
+    WriteFile(route, kGuadarrama);
+    Window w;
+    TForm1& f = w.form;
+    f.CbTodos->setChecked(false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.chosen = route;
+    f.BtnRutaClick();
+    const std::map<QString, QByteArray> written = Tree(dir.path());
+    const QStringList fileOrder = Column(f.Sgw, 3);
+
+    QHeaderView* titles = f.Sgw->horizontalHeader();
+    const auto clickTitle = [&](int col) {
+      const QPoint at(titles->sectionViewportPosition(col) + titles->sectionSize(col) / 2,
+                      titles->height() / 2);
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+    };
+    // Longitud, as numbers: as text "-3.8" would come before "-4.0".
+    QStringList sorted = Column(f.Sgw, 5);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+    clickTitle(5);
+    QCOMPARE(Column(f.Sgw, 5), sorted);
+    clickTitle(5);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(Column(f.Sgw, 5), sorted);
+
+    // The selection copies as text under its titles.
+    f.Sgw->setFocus();
+    f.Sgw->selectionModel()->select(
+        QItemSelection(f.Sgw->model()->index(0, 3), f.Sgw->model()->index(1, 4)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(f.Sgw, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList copiedLines = copied.split(QLatin1Char('\n'));
+    QCOMPARE(copiedLines.size(), 4);  // titles, two rows, and the empty end
+    QCOMPARE(copiedLines[0], QStringLiteral("Nombre\tLatitud"));
+    QCOMPARE(copiedLines[1],
+             Cell(f.Sgw, 0, 3).trimmed() + QStringLiteral("\t") + Cell(f.Sgw, 0, 4).trimmed());
+    QTest::keyClick(f.Sgw, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.Sgw->selectionModel()->selectedIndexes().size(),
+             f.Sgw->model()->rowCount() * (f.Sgw->model()->columnCount() - 1));
+
+    // Converted again while sorted: the same bytes; and the view back in
+    // the file's order.
+    f.BtnRutaClick();
+    QCOMPARE(Tree(dir.path()), written);
+    QCOMPARE(Column(f.Sgw, 3), fileOrder);
+    QCOMPARE(titles->sortIndicatorSection(), -1);
+  }
+
   void qtsOwnTextsAreSpanish() {
     QVERIFY(vialtrex::ui::InstallSpanishTranslations());
     QFileDialog dialog;
@@ -983,6 +1188,10 @@ class MainWindowTest : public QObject {
     QVERIFY(label != nullptr);
     QVERIFY2(Shown(label->text()).startsWith(QStringLiteral("Nombre")), qPrintable(label->text()));
   }
+
+ private:
+  static constexpr int kMarginRight = 4;
+  QTemporaryDir settings_;
 };
 
 QTEST_MAIN(MainWindowTest)

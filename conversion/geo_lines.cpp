@@ -1,0 +1,122 @@
+#include "conversion/geo_lines.h"
+
+#include <charconv>
+#include <unordered_map>
+
+#include "core/text.h"
+
+namespace vialtrex {
+
+bool ParseDegrees(std::string_view text, double limit, double& degrees) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(std::fabs(value) <= limit)) {
+    return false;
+  }
+  degrees = value;
+  return true;
+}
+
+double PointAltitude(const Workspace& ws, int tableRow) {
+  // The readers keep each point's altitude, in metres, beside the table.
+  if (tableRow < 0 || static_cast<std::size_t>(tableRow) >= ws.PointExtras.size()) {
+    return kNoAltitude;
+  }
+  double metres = 0;
+  const std::string& text = ws.PointExtras[static_cast<std::size_t>(tableRow)].altitude;
+  return ParseDegrees(text, 1e7, metres) ? metres : kNoAltitude;
+}
+
+namespace {
+
+TrackTime PointTime(const Workspace& ws, int tableRow) {
+  if (tableRow < 0 || static_cast<std::size_t>(tableRow) >= ws.PointExtras.size()) return kNoTime;
+  return ws.PointExtras[static_cast<std::size_t>(tableRow)].time;
+}
+
+void CollectTablePoints(const Workspace& ws, std::vector<GeoLine>& lines) {
+  std::unordered_map<std::string, int> routeRows;
+  for (int row = 1; row < ws.Routes.RowCount(); ++row) {
+    const std::string number(Trim(ws.Routes.Cell(1, row)));
+    if (!number.empty()) routeRows.emplace(number, row - 1);
+  }
+  std::unordered_map<std::string, std::size_t> routeLines;
+  GeoLine waypoints;
+  waypoints.kind = GeoLine::Kind::Waypoints;
+  for (int row = 1; row < ws.Points.RowCount(); ++row) {
+    GeoPoint point;
+    if (!ParseDegrees(ws.Points.Cell(4, row), 90, point.latitude) ||
+        !ParseDegrees(ws.Points.Cell(5, row), 180, point.longitude)) {
+      continue;
+    }
+    point.altitude = PointAltitude(ws, row);
+    point.time = PointTime(ws, row);
+    point.row = row - 1;
+    const std::string_view route = Trim(ws.Points.Cell(1, row));
+    if (route.empty() || route == "W") {
+      waypoints.points.push_back(point);
+      waypoints.pointNames.emplace_back(Trim(ws.Points.Cell(3, row)));
+      continue;
+    }
+    const std::string number(route);
+    auto [found, added] = routeLines.emplace(number, lines.size());
+    if (added) {
+      GeoLine line;
+      line.number = number;
+      const auto routeRow = routeRows.find(number);
+      if (routeRow != routeRows.end()) {
+        line.routeRow = routeRow->second;
+        line.name = std::string(Trim(ws.Routes.Cell(2, routeRow->second + 1)));
+      }
+      lines.push_back(std::move(line));
+    }
+    lines[found->second].points.push_back(point);
+  }
+  if (!waypoints.points.empty()) lines.push_back(std::move(waypoints));
+}
+
+double TrackAltitude(const Track& track, const TrackPoint& point) {
+  const std::string_view text = track.Altitude(point);
+  if (text.empty()) return kNoAltitude;
+  double value = 0;
+  if (!ParseDegrees(text, 1e8, value)) return kNoAltitude;
+  return track.altitudeUnit == Track::AltitudeUnit::Feet ? value * 0.3048 : value;
+}
+
+}  // namespace
+
+std::vector<GeoLine> CollectLines(const Workspace& ws) {
+  std::vector<GeoLine> lines;
+  // While the tracks hold points the point table's rows are not shown.
+  const bool tracksShown = CountTracks(ws.Tracks).points > 0;
+  if (!tracksShown) CollectTablePoints(ws, lines);
+  std::int64_t row = 0;
+  for (const Track& track : ws.Tracks) {
+    GeoLine line;
+    line.kind = GeoLine::Kind::Track;
+    line.name = track.name;
+    line.points.reserve(track.points.size());
+    bool breakPending = true;
+    for (const TrackPoint& source : track.points) {
+      GeoPoint point;
+      point.row = row++;
+      breakPending = breakPending || source.newSegment;
+      if (!ParseDegrees(track.Latitude(source), 90, point.latitude) ||
+          !ParseDegrees(track.Longitude(source), 180, point.longitude)) {
+        continue;
+      }
+      point.altitude = TrackAltitude(track, source);
+      point.time = source.time;
+      point.newSegment = breakPending;
+      breakPending = false;
+      line.points.push_back(point);
+    }
+    if (!line.points.empty()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace vialtrex

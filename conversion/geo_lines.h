@@ -1,0 +1,54 @@
+// What the last file read holds, as lines of points in degrees: the routes
+// and the waypoints of the point table and the tracks. The map, the
+// profile and the figures all work from these.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/track.h"
+#include "core/workspace.h"
+
+namespace vialtrex {
+
+inline constexpr double kNoAltitude = NAN;
+
+struct GeoPoint {
+  double latitude = 0;
+  double longitude = 0;
+  double altitude = kNoAltitude;  // metres; NaN when the point has none
+  TrackTime time = kNoTime;
+  bool newSegment = false;  // a track's segment starts here
+  // The point's row in the window's point table, counted from 0 (the
+  // first data row), whether the table shows table rows or track points.
+  std::int64_t row = -1;
+};
+
+struct GeoLine {
+  enum class Kind { Route, Track, Waypoints };
+  Kind kind = Kind::Route;
+  std::string name;    // bytes of the file (Windows-1252); may be empty
+  std::string number;  // the route's number; empty for tracks and waypoints
+  // The line's row in the route table, counted from 0; -1 when it has none.
+  int routeRow = -1;
+  std::vector<GeoPoint> points;
+  // The points' names, for waypoints only (Windows-1252).
+  std::vector<std::string> pointNames;
+};
+
+// Decimal degrees as the readers leave them in the tables, blanks around
+// allowed; false for anything else or a value out of [-limit, limit].
+bool ParseDegrees(std::string_view text, double limit, double& degrees);
+
+// The altitude of a point-table row in metres, NaN when the row has none.
+double PointAltitude(const Workspace& ws, int tableRow);
+
+// Routes in the order of their first point, then the waypoints (those
+// whose route cell is "W") as one line, then the tracks. Points whose
+// coordinates cannot be read are left out; lines left without a point
+// are dropped.
+std::vector<GeoLine> CollectLines(const Workspace& ws);
+
+}  // namespace vialtrex
