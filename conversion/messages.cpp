@@ -43,6 +43,9 @@ std::string DescribeFailure(const Failure& failure) {
     case Failure::Kind::GpxEmpty:
       return Quoted(failure.path) +
              ": no tiene ningún waypoint, ruta ni track con puntos; no se ha escrito nada";
+    case Failure::Kind::OutOfMemory:
+      return "No se pudo convertir " + Quoted(failure.path) + ": " + failure.reason +
+             "; no se ha escrito nada";
   }
   return {};
 }
@@ -96,6 +99,11 @@ std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit) {
   return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
          "), más de lo que este equipo puede tener en memoria para convertirlo (hasta " +
          Approximate(limit) + ")";
+}
+
+std::string DescribeOutOfMemory(std::uint64_t size) {
+  return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
+         "), más de lo que este equipo puede tener en memoria para convertirlo";
 }
 
 std::string DescribeFormat(Format format) {

@@ -32,6 +32,26 @@ struct IoResult {
 
 enum class EntryKind { Missing, RegularFile, Folder, Other };
 
+// What a path leads to, through any link, and which file that is: two
+// paths with the same device and file number name one file. Where the host
+// cannot tell (`known` false), no two paths are taken for one.
+struct EntryIdentity {
+  EntryKind kind = EntryKind::Missing;
+  bool known = false;
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+
+  bool SameFileAs(const EntryIdentity& other) const {
+    return known && other.known && kind != EntryKind::Missing && device == other.device &&
+           file == other.file;
+  }
+};
+
+// The reason ReadFile gives for a file that another program wrote while it
+// was being read: neither version was read whole.
+inline constexpr const char* kChangedWhileRead =
+    "otro programa lo ha cambiado mientras se leía; inténtelo de nuevo";
+
 class OutputStream {
  public:
   virtual ~OutputStream() = default;
@@ -60,9 +80,11 @@ class FileSystem {
   // Follows links; a link loop or a dangling link is Missing.
   virtual EntryKind Kind(const std::string& path) = 0;
   virtual IoResult CreateFolder(const std::string& path) = 0;
+  virtual EntryIdentity Identify(const std::string& path) { return {Kind(path)}; }
   // Reads a regular file whole; anything else (FIFO, device) is refused
   // without blocking, and so is a file of more than `limit` bytes, before
-  // any of it is read (IoResult::TooLarge).
+  // any of it is read (IoResult::TooLarge). A file that another program
+  // writes meanwhile is refused with kChangedWhileRead.
   virtual IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) = 0;
   // The most memory, in bytes, that the host could give this process: what
   // decides whether a file can be held at all.
@@ -117,6 +139,7 @@ class ForwardingFileSystem : public FileSystem {
   explicit ForwardingFileSystem(FileSystem& inner = HostFileSystem()) : inner_(inner) {}
 
   EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
+  EntryIdentity Identify(const std::string& path) override { return inner_.Identify(path); }
   IoResult CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
   IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
     return inner_.ReadFile(path, content, limit);

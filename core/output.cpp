@@ -236,12 +236,28 @@ void Commit(Workspace& ws) {
   });
 }
 
+}  // namespace
+
+IoResult CheckOutputPlace(Workspace& ws, const std::string& path) {
+  const EntryIdentity there = ws.fs.Identify(path);
+  if (there.SameFileAs(ws.SourceIdentity)) {
+    return IoResult::Failure("es el propio fichero original, que nunca se sobrescribe");
+  }
+  if (there.kind == EntryKind::Folder || there.kind == EntryKind::Other) {
+    return IoResult::Failure("ese nombre lo tiene algo que no es un fichero normal");
+  }
+  return IoResult::Success();
+}
+
+namespace {
+
 // The bytes go to a temporary, which is queued for the commit. With
 // `background`, an unnamed temporary gets its bytes on another thread.
 IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
                                const std::function<IoResult(OutputStream&)>& fill,
                                const std::string& permissionsOf = {},
                                std::function<IoResult(OutputStream&)> background = {}) {
+  if (IoResult place = CheckOutputPlace(ws, path); !place) return place;
   Temporary temporary;
   if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
   // Before the first byte: whoever may not read the model must not get
@@ -317,6 +333,17 @@ OutputCommit::~OutputCommit() {
     Commit(ws_);
   } catch (...) {
   }
+}
+
+std::size_t PendingMark(const Workspace& ws) { return ws.Pending.size(); }
+
+void DropOutputsSince(Workspace& ws, std::size_t mark) {
+  if (mark >= ws.Pending.size()) return;
+  for (std::size_t index = mark; index < ws.Pending.size(); ++index) {
+    Discard(ws, ws.Pending[index]);
+  }
+  ws.Pending.erase(ws.Pending.begin() + static_cast<std::ptrdiff_t>(mark), ws.Pending.end());
+  std::erase_if(ws.PendingByTarget, [mark](const auto& entry) { return entry.second >= mark; });
 }
 
 bool OutputWillExist(Workspace& ws, const std::string& path) {

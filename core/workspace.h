@@ -26,6 +26,7 @@ struct Failure {
     UnsafeRouteNumber,  // a route number no file name here may hold
     GpxRefused,         // a GPX file that is not read at all; the reason says why
     GpxEmpty,           // a GPX file without a waypoint, route or track point
+    OutOfMemory,        // memory ran out while the file was converted: nothing written
   };
   Kind kind;
   std::string path;
@@ -37,7 +38,8 @@ struct Failure {
 // A file not converted for what it holds, rather than an output that
 // could not be made.
 inline bool IsRefusal(Failure::Kind kind) {
-  return kind == Failure::Kind::GpxRefused || kind == Failure::Kind::GpxEmpty;
+  return kind == Failure::Kind::GpxRefused || kind == Failure::Kind::GpxEmpty ||
+         kind == Failure::Kind::OutOfMemory;
 }
 
 // Something about a file that the user should know although nothing
@@ -112,6 +114,8 @@ struct Workspace {
   std::vector<std::string_view> FileLines;
 
   std::string CurrentFile;  // the path being converted, as the command built it
+  // The file being converted, which no output or copy may replace.
+  EntryIdentity SourceIdentity;
   std::string VersionText;  // the format's version line, as read
   std::string DatumText;    // the datum, as read; the writers write it back
 

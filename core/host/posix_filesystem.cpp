@@ -79,6 +79,16 @@ class HostFs final : public FileSystem {
     return EntryKind::Other;
   }
 
+  EntryIdentity Identify(const std::string& path) override {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+    const EntryKind kind = S_ISREG(info.st_mode)   ? EntryKind::RegularFile
+                           : S_ISDIR(info.st_mode) ? EntryKind::Folder
+                                                   : EntryKind::Other;
+    return {kind, true, static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino)};
+  }
+
   IoResult CreateFolder(const std::string& path) override {
     if (::mkdir(path.c_str(), 0777) != 0) return FromErrno();
     return IoResult::Success();
@@ -121,6 +131,17 @@ class HostFs final : public FileSystem {
     } catch (const std::bad_alloc&) {
       std::string().swap(content);
       return IoResult::TooLarge(size);
+    }
+    // Nothing here keeps another program from writing the file meanwhile
+    // (`cp` over it, an editor saving): bytes taken from both versions
+    // would be converted and copied as if they were one file.
+    struct stat after {};
+    if (::fstat(fd.get(), &after) != 0) return FromErrno();
+    if (after.st_size != info.st_size || content.size() != size ||
+        after.st_mtim.tv_sec != info.st_mtim.tv_sec ||
+        after.st_mtim.tv_nsec != info.st_mtim.tv_nsec) {
+      std::string().swap(content);
+      return IoResult::Failure(kChangedWhileRead);
     }
     return IoResult::Success();
   }

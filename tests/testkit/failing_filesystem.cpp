@@ -45,6 +45,11 @@ EntryKind FailingFileSystem::Kind(const std::string& path) {
   return host_.Kind(path);
 }
 
+EntryIdentity FailingFileSystem::Identify(const std::string& path) {
+  if (Fails(Call::Kind, path)) return {};
+  return host_.Identify(path);
+}
+
 IoResult FailingFileSystem::CreateFolder(const std::string& path) {
   if (Fails(Call::CreateFolder, path)) return IoResult::Failure(reason_);
   return host_.CreateFolder(path);

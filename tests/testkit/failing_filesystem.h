@@ -32,6 +32,7 @@ class FailingFileSystem final : public FileSystem {
   explicit FailingFileSystem(Rule rule, std::string reason = "disco lleno");
 
   EntryKind Kind(const std::string& path) override;
+  EntryIdentity Identify(const std::string& path) override;
   IoResult CreateFolder(const std::string& path) override;
   IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override;
   std::uint64_t UsableMemory() override;
