@@ -68,6 +68,8 @@ class UnnamedFile : public OutputStream {
   // Takes from the file every permission that `like` lacks, as
   // FileSystem::NarrowPermissions does for a named one.
   virtual void NarrowPermissions(const std::string& like) = 0;
+  // Puts the closed file's bytes on the disk, before Publish names it.
+  virtual IoResult Flush() = 0;
   // Gives the closed file its name. With `replace` false an existing file
   // of that name is left as it is and the call fails.
   virtual IoResult Publish(const std::string& path, bool replace) = 0;
@@ -104,12 +106,9 @@ class FileSystem {
   // Fails when `to` exists, leaving it untouched.
   virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
-  // Puts the content of these closed files on the disk, so that a rename
-  // that follows cannot outlive them after a power cut. An unnamed file is
-  // given by the path it is to take. One call for all of
-  // a command's files: a host that can flush a whole file system at once
-  // (syncfs on Linux) does that once for each file system involved, rather
-  // than once for each file.
+  // Puts the content of these closed files on the disk, each on its own
+  // (fdatasync, FlushFileBuffers), so that a rename that follows cannot
+  // outlive them after a power cut. Unnamed files flush themselves.
   virtual IoResult FlushFiles(const std::vector<std::string>& files) = 0;
   // Puts on the disk the entries of these folders, the renames into them.
   virtual IoResult FlushFolders(const std::vector<std::string>& folders) = 0;
@@ -120,6 +119,12 @@ class FileSystem {
     (void)path;
     (void)like;
   }
+  // Removes from `folder` (with its trailing separator) the temporary
+  // files, ".vialtrex-<process>-<number>.tmp", that a process of this
+  // program left behind when it was stopped dead and that no process of
+  // it still running may be writing. Best effort: a host that cannot tell
+  // leaves them.
+  virtual void RemoveStaleTemporaries(const std::string& folder) { (void)folder; }
   // Every entry name of a folder except "." and ".." and the host's hidden
   // files (dotfiles here, the hidden or system attribute on Windows), in no
   // set order.
@@ -166,6 +171,9 @@ class ForwardingFileSystem : public FileSystem {
   }
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     inner_.NarrowPermissions(path, like);
+  }
+  void RemoveStaleTemporaries(const std::string& folder) override {
+    inner_.RemoveStaleTemporaries(folder);
   }
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
     return inner_.ListNames(folder, names);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -87,6 +88,12 @@ std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string
     ws.PreparedFolder = ready && ws.OpenCommits > 0 ? folder : std::string();
   }
   folder += kSeparator;
+  // What a run stopped dead left here goes before anything new is put in.
+  if (std::find(ws.CleanedFolders.begin(), ws.CleanedFolders.end(), folder) ==
+      ws.CleanedFolders.end()) {
+    ws.fs.RemoveStaleTemporaries(folder);
+    if (ws.OpenCommits > 0) ws.CleanedFolders.push_back(folder);
+  }
   return folder;
 }
 
@@ -114,7 +121,8 @@ IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& te
   IoResult created;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const unsigned number = ws.NextTemporary++;
-    temporary.path = folder + ".vialtrex-" + DecimalText(static_cast<int>(number)) + ".tmp";
+    temporary.path = folder + ".vialtrex-" + std::to_string(HostProcessId()) + "-" +
+                     std::to_string(number) + ".tmp";
     created = ws.fs.CreateNew(temporary.path, temporary.stream);
     if (created) return created;
     if (ws.fs.Kind(temporary.path) == EntryKind::Missing) return created;
@@ -182,17 +190,22 @@ void Commit(Workspace& ws) {
   ws.PendingByTarget.clear();
   ws.NextTemporary = 0;
   ws.PreparedFolder.clear();
-  // An unnamed file is flushed by the name it is to take.
+  ws.CleanedFolders.clear();
   std::vector<std::string> temporaries;
+  bool any = false;
   for (const PendingOutput& output : pending) {
-    if (output.unnamed) temporaries.push_back(output.target);
     if (!output.temporary.empty()) temporaries.push_back(output.temporary);
+    any = any || output.Live();
   }
-  if (temporaries.empty()) return;
+  if (!any) return;
 
   // Nothing takes its name before every byte is on the disk: a flush that
   // fails leaves all the older outputs as they were.
-  const IoResult flushed = ws.fs.FlushFiles(temporaries);
+  IoResult flushed = ws.fs.FlushFiles(temporaries);
+  for (PendingOutput& output : pending) {
+    if (!flushed) break;
+    if (output.unnamed) flushed = output.unnamed->Flush();
+  }
   std::vector<IoResult> published;
   if (flushed) published = PublishUnnamed(pending);
   std::vector<std::string> folders;

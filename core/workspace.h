@@ -136,6 +136,8 @@ struct Workspace {
   std::unordered_map<std::string, std::size_t> PendingByTarget;  // index into Pending
   int OpenCommits = 0;
   std::string PreparedFolder;  // found or made since the open commit began
+  // Output folders rid of stale temporaries since the open commit began.
+  std::vector<std::string> CleanedFolders;
   unsigned NextTemporary = 0;  // the number the next temporary's name tries first
 
   void Report(Failure::Kind kind, std::string path, std::string reason);

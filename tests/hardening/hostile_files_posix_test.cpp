@@ -2,6 +2,7 @@
 // and only "/" separates folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -226,6 +227,29 @@ TEST(HostileFiles, ASourceRewrittenWhileReadIsRefused) {
   stop = true;
   writer.join();
   EXPECT_GT(refused, 0);
+}
+
+// A run stopped dead leaves hidden temporaries named after its process.
+// The next run that writes into that folder removes those of processes
+// that no longer run or are another program (pid 1 is init), and leaves
+// other hidden files alone.
+TEST(HostileFiles, TemporariesOfAStoppedRunAreRemovedByTheNext) {
+  TempFolder folder;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  folder.MakeFolder("Compe");
+  const std::string stale = "Compe/.vialtrex-" + std::to_string(gone) + "-0.tmp";
+  folder.Write(stale, "medio escrito");
+  folder.Write("Compe/.vialtrex-1-7.tmp", "de otro programa");
+  folder.Write("Compe/.vialtrex-notas.tmp", "del usuario");
+  const CliRun run = Convert({folder.Write("x.wpt", kOziWaypoints)});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_FALSE(folder.Exists(stale));
+  EXPECT_FALSE(folder.Exists("Compe/.vialtrex-1-7.tmp"));
+  EXPECT_EQ(folder.Read("Compe/.vialtrex-notas.tmp"), "del usuario");
+  EXPECT_TRUE(folder.Exists("Compe/x.wpt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

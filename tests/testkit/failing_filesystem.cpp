@@ -110,6 +110,10 @@ IoResult FailingFileSystem::FlushFolders(const std::vector<std::string>& folders
   return host_.FlushFolders(folders);
 }
 
+void FailingFileSystem::RemoveStaleTemporaries(const std::string& folder) {
+  host_.RemoveStaleTemporaries(folder);
+}
+
 IoResult FailingFileSystem::ListNames(const std::string& folder, std::vector<std::string>& names) {
   if (Fails(Call::ListNames, folder)) return IoResult::Failure(reason_);
   return host_.ListNames(folder, names);

@@ -48,6 +48,7 @@ class FailingFileSystem final : public FileSystem {
   IoResult FlushFiles(const std::vector<std::string>& files) override;
   IoResult FlushFolders(const std::vector<std::string>& folders) override;
   void NarrowPermissions(const std::string& path, const std::string& like) override;
+  void RemoveStaleTemporaries(const std::string& folder) override;
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override;
   std::string ExecutableFolder() override;
   std::string CurrentFolder() override;
