@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/speed/at_once.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -202,9 +203,25 @@ void Commit(Workspace& ws) {
   // Nothing takes its name before every byte is on the disk: a flush that
   // fails leaves all the older outputs as they were.
   IoResult flushed = ws.fs.FlushFiles(temporaries);
-  for (PendingOutput& output : pending) {
-    if (!flushed) break;
-    if (output.unnamed) flushed = output.unnamed->Flush();
+  if (flushed) {
+    std::vector<UnnamedFile*> unnamed;
+    for (PendingOutput& output : pending) {
+      if (output.unnamed) unnamed.push_back(output.unnamed.get());
+    }
+    std::vector<IoResult> results(unnamed.size());
+    ForEachAtOnce(unnamed.size(), kFlushesAtOnce, [&](std::size_t i) {
+      try {
+        results[i] = unnamed[i]->Flush();
+      } catch (...) {
+        results[i].ok = false;  // no room even for the reason
+      }
+    });
+    for (IoResult& result : results) {
+      if (!result) {
+        flushed = std::move(result);
+        break;
+      }
+    }
   }
   std::vector<IoResult> published;
   if (flushed) published = PublishUnnamed(pending);

@@ -23,6 +23,7 @@
 #include "core/filesystem.h"
 #include "core/host/posix_fd.h"
 #include "core/host/unnamed_files.h"
+#include "core/speed/at_once.h"
 #include "core/speed/large_pages.h"
 
 namespace vialtrex {
@@ -246,12 +247,16 @@ class HostFs final : public FileSystem {
   // Each file on its own, so a conversion waits for its own bytes only,
   // never for what other programs left unsaved on the same disk (as a
   // flush of the whole file system would), and FUSE volumes pass each
-  // flush on to the device.
+  // flush on to the device. Several wait at a time, so the journal commits
+  // them together.
   IoResult FlushFiles(const std::vector<std::string>& files) override {
-    for (const std::string& file : files) {
-      UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-      if (!fd) return FromErrno();
-      if (::fdatasync(fd.get()) != 0) return FromErrno();
+    std::vector<int> errors(files.size(), 0);
+    ForEachAtOnce(files.size(), kFlushesAtOnce, [&](std::size_t i) {
+      UniqueFd fd(::open(files[i].c_str(), O_RDONLY | O_CLOEXEC));
+      if (!fd || ::fdatasync(fd.get()) != 0) errors[i] = errno;
+    });
+    for (const int error : errors) {
+      if (error != 0) return IoResult::Failure(std::strerror(error));
     }
     return IoResult::Success();
   }
