@@ -1,8 +1,8 @@
 // The file work of a conversion into thousands of small files, done the
 // cheapest plain way, and nothing else: in a new folder, create, write and
 // close COUNT files that hold TOTAL_BYTES between them. With --durable, they
-// are put on the disk as the converter puts its outputs: one syncfs, then
-// the folder. Timed by `make bench` next to the 10 000-route conversion.
+// are put on the disk as the converter puts its outputs: an fdatasync of
+// each, then one fsync of the folder. Timed by `make bench` next to the 10 000-route conversion.
 //
 //   vialtrex-create-floor FOLDER COUNT TOTAL_BYTES [--durable]
 #include <fcntl.h>
@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     if (fd < 0) return 1;
     const std::size_t size = each + (static_cast<std::size_t>(i) < extra ? 1 : 0);
     if (size > 0 && ::write(fd, bytes.data(), size) != static_cast<ssize_t>(size)) return 1;
+    if (durable && ::fdatasync(fd) != 0) return 1;
     if (::close(fd) != 0) return 1;
   }
   if (durable) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0 || ::fsync(fd) != 0) return 1;
+    if (fd < 0 || ::fsync(fd) != 0) return 1;
     ::close(fd);
   }
   return 0;

@@ -1,6 +1,6 @@
 // What it costs to leave every output on the disk when a command ends: the
-// same conversions run in turn with the host's flushes (FlushFiles, which
-// is syncfs on Linux, and FlushFolders) and with both skipped, from a clean
+// same conversions run in turn with the host's flushes (FlushFiles, the
+// unnamed files' own Flush, and FlushFolders) and with all of them skipped, from a clean
 // disk each time (sync before each run, untimed), so that a run pays for
 // its own data only. Prints the medians, the difference and the time spent
 // in the flushes themselves.
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,12 +28,45 @@ using vialtrex::IoResult;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// An unnamed file of the host whose flush is timed or skipped.
+class TimedUnnamed final : public vialtrex::UnnamedFile {
+ public:
+  TimedUnnamed(std::unique_ptr<vialtrex::UnnamedFile> inner, bool durable,
+               Clock::duration& flushTime)
+      : inner_(std::move(inner)), durable_(durable), flushTime_(flushTime) {}
+  IoResult Write(std::string_view bytes) override { return inner_->Write(bytes); }
+  IoResult Close() override { return inner_->Close(); }
+  void NarrowPermissions(const std::string& like) override { inner_->NarrowPermissions(like); }
+  IoResult Flush() override {
+    if (!durable_) return IoResult::Success();
+    const auto start = Clock::now();
+    IoResult result = inner_->Flush();
+    flushTime_ += Clock::now() - start;
+    return result;
+  }
+  IoResult Publish(const std::string& path, bool replace) override {
+    return inner_->Publish(path, replace);
+  }
+
+ private:
+  std::unique_ptr<vialtrex::UnnamedFile> inner_;
+  bool durable_;
+  Clock::duration& flushTime_;
+};
+
 // The host, with its flushes either timed or skipped.
 class FlushingFileSystem final : public vialtrex::ForwardingFileSystem {
  public:
   bool durable = true;
   Clock::duration flushTime{};
   int fileFlushes = 0, folderFlushes = 0;
+
+  IoResult CreateUnnamed(const std::string& folder,
+                         std::unique_ptr<vialtrex::UnnamedFile>& out) override {
+    IoResult created = inner_.CreateUnnamed(folder, out);
+    if (out) out = std::make_unique<TimedUnnamed>(std::move(out), durable, flushTime);
+    return created;
+  }
 
   IoResult FlushFiles(const std::vector<std::string>& files) override {
     ++fileFlushes;

@@ -3,7 +3,7 @@
 // inside the kernel (copy_file_range), one streamed read of the source
 // through a reused buffer, and as many bytes written as the conversion
 // writes, through that same buffer. With --durable, the written files are
-// put on the disk as the converter puts its outputs: one syncfs, then the
+// put on the disk as the converter puts its outputs: an fdatasync of each, then the
 // folder. Timed by `make bench` next to the converter.
 //
 //   vialtrex-io-floor SOURCE COPY OUTPUT OUTPUT_BYTES [--durable]
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   const auto size = static_cast<std::size_t>(info.st_size);
 
   const int copy = ::open(argv[2], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (copy < 0 || !CopyFile(source, copy, size, buffer.get()) || ::close(copy) != 0) return 1;
+  if (copy < 0 || !CopyFile(source, copy, size, buffer.get())) return 1;
+  if ((durable && ::fdatasync(copy) != 0) || ::close(copy) != 0) return 1;
 
   if (::lseek(source, 0, SEEK_SET) != 0) return 1;
   for (;;) {
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     if (!WriteAll(output, buffer.get(), piece)) return 1;
     done += piece;
   }
-  if (durable && ::syncfs(output) != 0) return 1;
+  if (durable && ::fdatasync(output) != 0) return 1;
   if (::close(output) != 0) return 1;
   if (durable) {
     for (const std::string& folder : {FolderOf(argv[2]), FolderOf(argv[3])}) {

@@ -50,6 +50,9 @@ std::string DescribeFailure(const Failure& failure) {
              "han escrito";
     case Failure::Kind::OutputNameTaken:
       return "No se escribió " + Quoted(failure.path) + ": " + failure.reason;
+    case Failure::Kind::OutOfMemory:
+      return "No se pudo convertir " + Quoted(failure.path) + ": " + failure.reason +
+             "; no se ha escrito nada";
   }
   return {};
 }
@@ -132,6 +135,11 @@ std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit) {
   return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
          "), más de lo que este equipo puede tener en memoria para convertirlo (hasta " +
          Approximate(limit) + ")";
+}
+
+std::string DescribeOutOfMemory(std::uint64_t size) {
+  return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
+         "), más de lo que este equipo puede tener en memoria para convertirlo";
 }
 
 std::string DescribeFormat(Format format) {

@@ -18,6 +18,9 @@ std::string DescribeUnreadable(const std::string& path, const std::string& reaso
 // Why a file of `size` bytes was not read when `limit` bytes is the most
 // that can be held: the reason given to DescribeUnreadable.
 std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
+// Why a file of `size` bytes that was read could not be converted: memory
+// ran out on the way.
+std::string DescribeOutOfMemory(std::uint64_t size);
 std::string DescribeFormat(Format format);
 // "1 track, 2 segmentos, 1500 puntos".
 std::string DescribeTrackCounts(const TrackCounts& counts);

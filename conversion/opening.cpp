@@ -71,6 +71,10 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
                 const PathParts& source, std::string_view bytes) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
+  if (IoResult place = CheckOutputPlace(ws, target); !place) {
+    ws.Report(Failure::Kind::CopySource, target, place.reason);
+    return;
+  }
   ws.CommandGpx.insert(target);
   if (OutputWillExist(ws, target)) return;
   IoResult result = WriteWholeInBackground(ws, target, bytes, /*replace=*/false, path);
@@ -145,6 +149,85 @@ bool Load(Workspace& ws, const std::string& path, bool byLines, OpenResult& resu
   return false;
 }
 
+// The first two lines as each format's test reads them: as they are, and,
+// for the CompeGPS formats, the first two that are not blank.
+struct FirstLines {
+  const std::string& first;
+  const std::string& second;
+  const std::string& firstFilled;
+  const std::string& secondFilled;
+};
+
+// Copies the source and runs every row of `family` that recognises it.
+void ConvertRows(Workspace& ws, Family family, const std::string& path, const PathParts& source,
+                 std::string_view sourceBytes, const FirstLines& lines, OpenResult& result,
+                 std::size_t& unreadablePoints) {
+  for (const FormatRow& row : ConversionTable()) {
+    if (row.family != family) continue;
+    if (row.readWhole != nullptr) {
+      // Nothing is copied or written for a file refused while it was read.
+      const GpxVerdict verdict = row.readWhole(ws);
+      if (verdict == GpxVerdict::NotGpx) continue;
+      if (verdict == GpxVerdict::Refused) {
+        if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+        continue;
+      }
+      CopySource(ws, row.subfolder, path, source, sourceBytes);
+    } else {
+      const bool skipsBlank =
+          row.format == Format::CompeRoute || row.format == Format::CompeWaypoints;
+      const std::string& firstLine = skipsBlank ? lines.firstFilled : lines.first;
+      const std::string& secondLine = skipsBlank ? lines.secondFilled : lines.second;
+      // An OziExplorer track is also known by its lines 2 to 6, whatever
+      // its first line says.
+      if (!row.recognise(firstLine, secondLine) &&
+          !(row.format == Format::OziTrack && HasOziTrackLayout(ws.FileLines))) {
+        continue;
+      }
+      if (row.unsupportedDatum != nullptr) {
+        // Refused before anything is copied or written.
+        if (std::string datum = row.unsupportedDatum(firstLine, secondLine); !datum.empty()) {
+          ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
+          if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+          continue;
+        }
+      }
+      if (row.refusal != nullptr) {
+        if (std::string reason = row.refusal(ws); !reason.empty()) {
+          ws.Warnings.push_back({Warning::Kind::MapRefused, path, 0, std::move(reason)});
+          if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
+          continue;
+        }
+      }
+      CopySource(ws, row.subfolder, path, source, sourceBytes);
+      ws.UnreadablePoints = 0;
+      row.read(ws);
+      // A file read twice, as both route formats, has its points counted once.
+      unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
+    }
+    if (row.family == Family::Track || row.family == Family::Gpx) {
+      result.tracks += CountTracks(ws.Tracks);
+    }
+    if (row.family == Family::Gpx) CountGpxTables(ws, result);
+    for (const Writer write : row.writers) {
+      if (write != nullptr) write(ws, source);
+    }
+    // The GPX of a GPX input is its copy.
+    if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
+    result.status = OpenStatus::Converted;
+    result.recognised.push_back(row.format);
+  }
+}
+
+// Everything the failed conversion held goes back to the system.
+void ReleaseConversion(Workspace& ws) {
+  ws.Routes = Table(kRouteColumns);
+  ws.Points = Table(kWaypointColumns);
+  std::vector<Track>().swap(ws.Tracks);
+  std::vector<PointExtra>().swap(ws.PointExtras);
+  InitTables(ws);
+}
+
 }  // namespace
 
 OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
@@ -168,6 +251,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   } copyWait{ws};
   Utf8Decoding utf8;
   if (!Load(ws, path, byLines, result, original, utf8)) return result;
+  ws.SourceIdentity = ws.fs.Identify(path);
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
   if (byLines && ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
@@ -204,60 +288,22 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     // The copy and the outputs of this file reach the disk together, or
     // with the rest of the command's files when it holds a commit open.
     OutputCommit commit(ws);
-    for (const FormatRow& row : ConversionTable()) {
-      if (row.family != family) continue;
-      if (row.readWhole != nullptr) {
-        // Nothing is copied or written for a file refused while it was read.
-        const GpxVerdict verdict = row.readWhole(ws);
-        if (verdict == GpxVerdict::NotGpx) continue;
-        if (verdict == GpxVerdict::Refused) {
-          if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
-          continue;
-        }
-        CopySource(ws, row.subfolder, path, source, sourceBytes);
-      } else {
-        const bool skipsBlank =
-            row.format == Format::CompeRoute || row.format == Format::CompeWaypoints;
-        const std::string& firstLine = skipsBlank ? firstFilled : first;
-        const std::string& secondLine = skipsBlank ? secondFilled : second;
-        // An OziExplorer track is also known by its lines 2 to 6, whatever
-        // its first line says.
-        if (!row.recognise(firstLine, secondLine) &&
-            !(row.format == Format::OziTrack && HasOziTrackLayout(ws.FileLines))) {
-          continue;
-        }
-        if (row.unsupportedDatum != nullptr) {
-          // Refused before anything is copied or written.
-          if (std::string datum = row.unsupportedDatum(firstLine, secondLine); !datum.empty()) {
-            ws.Warnings.push_back({Warning::Kind::UnsupportedDatum, path, 0, std::move(datum)});
-            if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
-            continue;
-          }
-        }
-        if (row.refusal != nullptr) {
-          if (std::string reason = row.refusal(ws); !reason.empty()) {
-            ws.Warnings.push_back({Warning::Kind::MapRefused, path, 0, std::move(reason)});
-            if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
-            continue;
-          }
-        }
-        CopySource(ws, row.subfolder, path, source, sourceBytes);
-        ws.UnreadablePoints = 0;
-        row.read(ws);
-        // A file read twice, as both route formats, has its points counted once.
-        unreadablePoints = std::max(unreadablePoints, ws.UnreadablePoints);
-      }
-      if (row.family == Family::Track || row.family == Family::Gpx) {
-        result.tracks += CountTracks(ws.Tracks);
-      }
-      if (row.family == Family::Gpx) CountGpxTables(ws, result);
-      for (const Writer write : row.writers) {
-        if (write != nullptr) write(ws, source);
-      }
-      // The GPX of a GPX input is its copy.
-      if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
-      result.status = OpenStatus::Converted;
-      result.recognised.push_back(row.format);
+    const std::size_t mark = PendingMark(ws);
+    try {
+      ConvertRows(ws, family, path, source, sourceBytes, {first, second, firstFilled, secondFilled},
+                  result, unreadablePoints);
+    } catch (const std::bad_alloc&) {
+      // On whichever thread memory ran out, the file is given up whole and
+      // its memory handed back, so the files after it in a batch still fit.
+      DropOutputsSince(ws, mark);
+      ws.WrittenFiles.clear();
+      ReleaseConversion(ws);
+      result.recognised.clear();
+      result.tracks = {};
+      result.waypoints = 0;
+      unreadablePoints = 0;
+      result.status = OpenStatus::Refused;
+      ws.Report(Failure::Kind::OutOfMemory, path, DescribeOutOfMemory(sourceBytes.size()));
     }
   }
   if (result.status == OpenStatus::Converted) {

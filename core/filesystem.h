@@ -32,6 +32,26 @@ struct IoResult {
 
 enum class EntryKind { Missing, RegularFile, Folder, Other };
 
+// What a path leads to, through any link, and which file that is: two
+// paths with the same device and file number name one file. Where the host
+// cannot tell (`known` false), no two paths are taken for one.
+struct EntryIdentity {
+  EntryKind kind = EntryKind::Missing;
+  bool known = false;
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+
+  bool SameFileAs(const EntryIdentity& other) const {
+    return known && other.known && kind != EntryKind::Missing && device == other.device &&
+           file == other.file;
+  }
+};
+
+// The reason ReadFile gives for a file that another program wrote while it
+// was being read: neither version was read whole.
+inline constexpr const char* kChangedWhileRead =
+    "otro programa lo ha cambiado mientras se leía; inténtelo de nuevo";
+
 class OutputStream {
  public:
   virtual ~OutputStream() = default;
@@ -48,6 +68,8 @@ class UnnamedFile : public OutputStream {
   // Takes from the file every permission that `like` lacks, as
   // FileSystem::NarrowPermissions does for a named one.
   virtual void NarrowPermissions(const std::string& like) = 0;
+  // Puts the closed file's bytes on the disk, before Publish names it.
+  virtual IoResult Flush() = 0;
   // Gives the closed file its name. With `replace` false an existing file
   // of that name is left as it is and the call fails.
   virtual IoResult Publish(const std::string& path, bool replace) = 0;
@@ -60,9 +82,11 @@ class FileSystem {
   // Follows links; a link loop or a dangling link is Missing.
   virtual EntryKind Kind(const std::string& path) = 0;
   virtual IoResult CreateFolder(const std::string& path) = 0;
+  virtual EntryIdentity Identify(const std::string& path) { return {Kind(path)}; }
   // Reads a regular file whole; anything else (FIFO, device) is refused
   // without blocking, and so is a file of more than `limit` bytes, before
-  // any of it is read (IoResult::TooLarge).
+  // any of it is read (IoResult::TooLarge). A file that another program
+  // writes meanwhile is refused with kChangedWhileRead.
   virtual IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) = 0;
   // The most memory, in bytes, that the host could give this process: what
   // decides whether a file can be held at all.
@@ -82,12 +106,9 @@ class FileSystem {
   // Fails when `to` exists, leaving it untouched.
   virtual IoResult RenameNoReplace(const std::string& from, const std::string& to) = 0;
   virtual IoResult Remove(const std::string& path) = 0;
-  // Puts the content of these closed files on the disk, so that a rename
-  // that follows cannot outlive them after a power cut. An unnamed file is
-  // given by the path it is to take. One call for all of
-  // a command's files: a host that can flush a whole file system at once
-  // (syncfs on Linux) does that once for each file system involved, rather
-  // than once for each file.
+  // Puts the content of these closed files on the disk, each on its own
+  // (fdatasync, FlushFileBuffers), so that a rename that follows cannot
+  // outlive them after a power cut. Unnamed files flush themselves.
   virtual IoResult FlushFiles(const std::vector<std::string>& files) = 0;
   // Puts on the disk the entries of these folders, the renames into them.
   virtual IoResult FlushFolders(const std::vector<std::string>& folders) = 0;
@@ -98,6 +119,12 @@ class FileSystem {
     (void)path;
     (void)like;
   }
+  // Removes from `folder` (with its trailing separator) the temporary
+  // files, ".vialtrex-<process>-<number>.tmp", that a process of this
+  // program left behind when it was stopped dead and that no process of
+  // it still running may be writing. Best effort: a host that cannot tell
+  // leaves them.
+  virtual void RemoveStaleTemporaries(const std::string& folder) { (void)folder; }
   // Every entry name of a folder except "." and ".." and the host's hidden
   // files (dotfiles here, the hidden or system attribute on Windows), in no
   // set order.
@@ -117,6 +144,7 @@ class ForwardingFileSystem : public FileSystem {
   explicit ForwardingFileSystem(FileSystem& inner = HostFileSystem()) : inner_(inner) {}
 
   EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
+  EntryIdentity Identify(const std::string& path) override { return inner_.Identify(path); }
   IoResult CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
   IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override {
     return inner_.ReadFile(path, content, limit);
@@ -143,6 +171,9 @@ class ForwardingFileSystem : public FileSystem {
   }
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     inner_.NarrowPermissions(path, like);
+  }
+  void RemoveStaleTemporaries(const std::string& folder) override {
+    inner_.RemoveStaleTemporaries(folder);
   }
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {
     return inner_.ListNames(folder, names);

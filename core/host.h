@@ -23,6 +23,10 @@ std::string HostNamePiece(std::string_view bytes);
 // device name. Empty when it may.
 std::string HostNameProblem(std::string_view piece);
 
+// This process's number, which the names of its temporary files carry so
+// that a later run can tell those of a process that no longer runs.
+unsigned long HostProcessId();
+
 // The command line's arguments after the program's name, in UTF-8.
 std::vector<std::string> HostArguments(int argc, char* argv[]);
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "core/host.h"
+#include "core/speed/at_once.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -87,6 +89,12 @@ std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string
     ws.PreparedFolder = ready && ws.OpenCommits > 0 ? folder : std::string();
   }
   folder += kSeparator;
+  // What a run stopped dead left here goes before anything new is put in.
+  if (std::find(ws.CleanedFolders.begin(), ws.CleanedFolders.end(), folder) ==
+      ws.CleanedFolders.end()) {
+    ws.fs.RemoveStaleTemporaries(folder);
+    if (ws.OpenCommits > 0) ws.CleanedFolders.push_back(folder);
+  }
   return folder;
 }
 
@@ -114,7 +122,8 @@ IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& te
   IoResult created;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const unsigned number = ws.NextTemporary++;
-    temporary.path = folder + ".vialtrex-" + DecimalText(static_cast<int>(number)) + ".tmp";
+    temporary.path = folder + ".vialtrex-" + std::to_string(HostProcessId()) + "-" +
+                     std::to_string(number) + ".tmp";
     created = ws.fs.CreateNew(temporary.path, temporary.stream);
     if (created) return created;
     if (ws.fs.Kind(temporary.path) == EntryKind::Missing) return created;
@@ -182,17 +191,38 @@ void Commit(Workspace& ws) {
   ws.PendingByTarget.clear();
   ws.NextTemporary = 0;
   ws.PreparedFolder.clear();
-  // An unnamed file is flushed by the name it is to take.
+  ws.CleanedFolders.clear();
   std::vector<std::string> temporaries;
+  bool any = false;
   for (const PendingOutput& output : pending) {
-    if (output.unnamed) temporaries.push_back(output.target);
     if (!output.temporary.empty()) temporaries.push_back(output.temporary);
+    any = any || output.Live();
   }
-  if (temporaries.empty()) return;
+  if (!any) return;
 
   // Nothing takes its name before every byte is on the disk: a flush that
   // fails leaves all the older outputs as they were.
-  const IoResult flushed = ws.fs.FlushFiles(temporaries);
+  IoResult flushed = ws.fs.FlushFiles(temporaries);
+  if (flushed) {
+    std::vector<UnnamedFile*> unnamed;
+    for (PendingOutput& output : pending) {
+      if (output.unnamed) unnamed.push_back(output.unnamed.get());
+    }
+    std::vector<IoResult> results(unnamed.size());
+    ForEachAtOnce(unnamed.size(), kFlushesAtOnce, [&](std::size_t i) {
+      try {
+        results[i] = unnamed[i]->Flush();
+      } catch (...) {
+        results[i].ok = false;  // no room even for the reason
+      }
+    });
+    for (IoResult& result : results) {
+      if (!result) {
+        flushed = std::move(result);
+        break;
+      }
+    }
+  }
   std::vector<IoResult> published;
   if (flushed) published = PublishUnnamed(pending);
   std::vector<std::string> folders;
@@ -236,12 +266,28 @@ void Commit(Workspace& ws) {
   });
 }
 
+}  // namespace
+
+IoResult CheckOutputPlace(Workspace& ws, const std::string& path) {
+  const EntryIdentity there = ws.fs.Identify(path);
+  if (there.SameFileAs(ws.SourceIdentity)) {
+    return IoResult::Failure("es el propio fichero original, que nunca se sobrescribe");
+  }
+  if (there.kind == EntryKind::Folder || there.kind == EntryKind::Other) {
+    return IoResult::Failure("ese nombre lo tiene algo que no es un fichero normal");
+  }
+  return IoResult::Success();
+}
+
+namespace {
+
 // The bytes go to a temporary, which is queued for the commit. With
 // `background`, an unnamed temporary gets its bytes on another thread.
 IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
                                const std::function<IoResult(OutputStream&)>& fill,
                                const std::string& permissionsOf = {},
                                std::function<IoResult(OutputStream&)> background = {}) {
+  if (IoResult place = CheckOutputPlace(ws, path); !place) return place;
   Temporary temporary;
   if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
   // Before the first byte: whoever may not read the model must not get
@@ -317,6 +363,17 @@ OutputCommit::~OutputCommit() {
     Commit(ws_);
   } catch (...) {
   }
+}
+
+std::size_t PendingMark(const Workspace& ws) { return ws.Pending.size(); }
+
+void DropOutputsSince(Workspace& ws, std::size_t mark) {
+  if (mark >= ws.Pending.size()) return;
+  for (std::size_t index = mark; index < ws.Pending.size(); ++index) {
+    Discard(ws, ws.Pending[index]);
+  }
+  ws.Pending.erase(ws.Pending.begin() + static_cast<std::ptrdiff_t>(mark), ws.Pending.end());
+  std::erase_if(ws.PendingByTarget, [mark](const auto& entry) { return entry.second >= mark; });
 }
 
 bool OutputWillExist(Workspace& ws, const std::string& path) {

@@ -91,6 +91,17 @@ class OutputCommit {
   Workspace& ws_;
 };
 
+// A mark in the outputs waiting for the commit, and the giving up of every
+// one queued since: a file whose conversion failed half-way leaves none of
+// its outputs, while those of the files before it in a batch stay.
+std::size_t PendingMark(const Workspace& ws);
+void DropOutputsSince(Workspace& ws, std::size_t mark);
+
+// Why no output or copy may be written to `path`: it is the source being
+// converted (through whatever link), or something that is not a regular
+// file. Success when nothing is in the way.
+IoResult CheckOutputPlace(Workspace& ws, const std::string& path);
+
 // Whether a file of that path exists, or will once the open commit closes.
 bool OutputWillExist(Workspace& ws, const std::string& path);
 

@@ -29,6 +29,7 @@ struct Failure {
     GpxEmpty,           // a GPX file without a waypoint, route or track point
     GpxDatum,           // no GPX written: the source's datum has no known shift to WGS 84
     OutputNameTaken,    // an output of this command already has every name it may take
+    OutOfMemory,        // memory ran out while the file was converted: nothing written
   };
   Kind kind;
   std::string path;
@@ -40,7 +41,8 @@ struct Failure {
 // A file not converted for what it holds, rather than an output that
 // could not be made.
 inline bool IsRefusal(Failure::Kind kind) {
-  return kind == Failure::Kind::GpxRefused || kind == Failure::Kind::GpxEmpty;
+  return kind == Failure::Kind::GpxRefused || kind == Failure::Kind::GpxEmpty ||
+         kind == Failure::Kind::OutOfMemory;
 }
 
 // Something about a file that the user should know although nothing
@@ -128,6 +130,8 @@ struct Workspace {
   std::vector<std::string_view> FileLines;
 
   std::string CurrentFile;  // the path being converted, as the command built it
+  // The file being converted, which no output or copy may replace.
+  EntryIdentity SourceIdentity;
   std::string VersionText;  // the format's version line, as read
   std::string DatumText;    // the datum, as read; the writers write it back
 
@@ -153,6 +157,8 @@ struct Workspace {
   std::unordered_map<std::string, std::size_t> PendingByTarget;  // index into Pending
   int OpenCommits = 0;
   std::string PreparedFolder;  // found or made since the open commit began
+  // Output folders rid of stale temporaries since the open commit began.
+  std::vector<std::string> CleanedFolders;
   unsigned NextTemporary = 0;  // the number the next temporary's name tries first
 
   void Report(Failure::Kind kind, std::string path, std::string reason);

@@ -1,6 +1,7 @@
 // The POSIX implementation of the file-system layer.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +17,13 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "core/filesystem.h"
 #include "core/host/posix_fd.h"
 #include "core/host/unnamed_files.h"
+#include "core/speed/at_once.h"
 #include "core/speed/large_pages.h"
 
 namespace vialtrex {
@@ -53,20 +56,47 @@ class FdOutputStream final : public OutputStream {
   UniqueFd fd_;
 };
 
-#ifdef __linux__
-// The folder part of a path, "." for a bare name.
-std::string FolderOf(const std::string& path) {
-  const std::size_t cut = path.rfind(kSeparator);
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? std::string(1, kSeparator) : path.substr(0, cut);
-}
-#endif
-
 IoResult FsyncPath(const std::string& path, int flags) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
   if (!fd) return FromErrno();
   if (::fsync(fd.get()) != 0) return FromErrno();
   return IoResult::Success();
+}
+
+// The process of a temporary's name, when the name is one of ours:
+// ".vialtrex-" digits "-" digits ".tmp".
+bool TemporaryOwner(std::string_view name, unsigned long& process) {
+  constexpr std::string_view kStart = ".vialtrex-", kEnd = ".tmp";
+  if (name.size() <= kStart.size() + kEnd.size() || name.substr(0, kStart.size()) != kStart ||
+      name.substr(name.size() - kEnd.size()) != kEnd) {
+    return false;
+  }
+  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9) {
+    return false;
+  }
+  process = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i == dash) continue;
+    if (name[i] < '0' || name[i] > '9') return false;
+    if (i < dash) process = process * 10 + static_cast<unsigned long>(name[i] - '0');
+  }
+  return true;
+}
+
+// Whether `process` may still be writing its temporaries: it runs, and
+// (where /proc tells) it is this program, not another that took its number.
+bool MayStillWrite(unsigned long process) {
+  if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%lu/comm", process);
+  UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return true;
+  char comm[32] = {};
+  const ssize_t got = ::read(fd.get(), comm, sizeof comm - 1);
+  if (got <= 0) return true;
+  return std::string_view(comm, static_cast<std::size_t>(got)).substr(0, 8) == "vialtrex";
 }
 
 class HostFs final : public FileSystem {
@@ -77,6 +107,16 @@ class HostFs final : public FileSystem {
     if (S_ISREG(info.st_mode)) return EntryKind::RegularFile;
     if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
     return EntryKind::Other;
+  }
+
+  EntryIdentity Identify(const std::string& path) override {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+    const EntryKind kind = S_ISREG(info.st_mode)   ? EntryKind::RegularFile
+                           : S_ISDIR(info.st_mode) ? EntryKind::Folder
+                                                   : EntryKind::Other;
+    return {kind, true, static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino)};
   }
 
   IoResult CreateFolder(const std::string& path) override {
@@ -121,6 +161,17 @@ class HostFs final : public FileSystem {
     } catch (const std::bad_alloc&) {
       std::string().swap(content);
       return IoResult::TooLarge(size);
+    }
+    // Nothing here keeps another program from writing the file meanwhile
+    // (`cp` over it, an editor saving): bytes taken from both versions
+    // would be converted and copied as if they were one file.
+    struct stat after {};
+    if (::fstat(fd.get(), &after) != 0) return FromErrno();
+    if (after.st_size != info.st_size || content.size() != size ||
+        after.st_mtim.tv_sec != info.st_mtim.tv_sec ||
+        after.st_mtim.tv_nsec != info.st_mtim.tv_nsec) {
+      std::string().swap(content);
+      return IoResult::Failure(kChangedWhileRead);
     }
     return IoResult::Success();
   }
@@ -193,31 +244,21 @@ class HostFs final : public FileSystem {
     return IoResult::Success();
   }
 
+  // Each file on its own, so a conversion waits for its own bytes only,
+  // never for what other programs left unsaved on the same disk (as a
+  // flush of the whole file system would), and FUSE volumes pass each
+  // flush on to the device. Several wait at a time, so the journal commits
+  // them together.
   IoResult FlushFiles(const std::vector<std::string>& files) override {
-    // Unnamed files still being written would miss the flush.
-    unnamed_.Drain();
-#ifdef __linux__
-    // syncfs writes out every dirty page of one file system at once: one
-    // call per file system, however many files. A file lives on the file
-    // system of its folder, so the folders are enough to find them all.
-    std::set<std::string> folders;
-    for (const std::string& file : files) folders.insert(FolderOf(file));
-    std::set<dev_t> flushed;
-    for (const std::string& folder : folders) {
-      UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (!fd) return FromErrno();
-      struct stat info {};
-      if (::fstat(fd.get(), &info) != 0) return FromErrno();
-      if (!flushed.insert(info.st_dev).second) continue;
-      if (::syncfs(fd.get()) != 0) return FromErrno();
+    std::vector<int> errors(files.size(), 0);
+    ForEachAtOnce(files.size(), kFlushesAtOnce, [&](std::size_t i) {
+      UniqueFd fd(::open(files[i].c_str(), O_RDONLY | O_CLOEXEC));
+      if (!fd || ::fdatasync(fd.get()) != 0) errors[i] = errno;
+    });
+    for (const int error : errors) {
+      if (error != 0) return IoResult::Failure(std::strerror(error));
     }
     return IoResult::Success();
-#else
-    for (const std::string& file : files) {
-      if (IoResult synced = FsyncPath(file, 0); !synced) return synced;
-    }
-    return IoResult::Success();
-#endif
   }
 
   IoResult FlushFolders(const std::vector<std::string>& folders) override {
@@ -226,6 +267,17 @@ class HostFs final : public FileSystem {
       if (IoResult synced = FsyncPath(folder, O_DIRECTORY); !synced) return synced;
     }
     return IoResult::Success();
+  }
+
+  void RemoveStaleTemporaries(const std::string& folder) override {
+    UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (dir == nullptr) return;
+    const auto self = static_cast<unsigned long>(::getpid());
+    while (const dirent* entry = ::readdir(dir.get())) {
+      unsigned long process = 0;
+      if (!TemporaryOwner(entry->d_name, process) || process == self) continue;
+      if (!MayStillWrite(process)) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
   }
 
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override {

@@ -1,4 +1,6 @@
 // The POSIX side of core/host.h: names are bytes, arguments are bytes.
+#include <unistd.h>
+
 #include <clocale>
 #include <iostream>
 
@@ -18,6 +20,8 @@ std::string HostNameProblem(std::string_view piece) {
   }
   return {};
 }
+
+unsigned long HostProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 std::vector<std::string> HostArguments(int argc, char* argv[]) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();

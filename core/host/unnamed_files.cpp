@@ -67,9 +67,9 @@ struct UnnamedFiles::State {
   std::mutex mutex;
   // Signalled only when someone waits: one system call per file saved.
   std::condition_variable queued;    // for the workers
-  std::condition_variable finished;  // for Wait and Drain
+  std::condition_variable finished;  // for Wait
   int idleWorkers = 0;
-  int waiting = 0;  // threads in Wait or Drain
+  int waiting = 0;  // threads in Wait
   std::deque<File*> queue;
   int workers = 0;
   int busy = 0;
@@ -153,6 +153,13 @@ class File final : public UnnamedFile {
     if (::stat(like.c_str(), &model) != 0) return;
     mask_ = model.st_mode & 07777;
     if (fd_.get() >= 0) Narrow();
+  }
+
+  IoResult Flush() override {
+    Wait();
+    if (error_ != 0) return Failure(error_);
+    if (::fdatasync(fd_.get()) != 0) return Failure(errno);
+    return IoResult::Success();
   }
 
   IoResult Publish(const std::string& path, bool replace) override {
@@ -352,14 +359,6 @@ IoResult UnnamedFiles::Create(const std::string& path, std::unique_ptr<UnnamedFi
   return IoResult::Success();
 }
 
-void UnnamedFiles::Drain() {
-  if (state_->process != ::getpid()) return;  // nothing of this process's yet
-  std::unique_lock lock(state_->mutex);
-  ++state_->waiting;
-  state_->finished.wait(lock, [&] { return state_->queue.empty() && state_->busy == 0; });
-  --state_->waiting;
-}
-
 #else
 
 struct UnnamedFiles::State {};
@@ -371,8 +370,6 @@ IoResult UnnamedFiles::Create(const std::string&, std::unique_ptr<UnnamedFile>& 
   out.reset();
   return IoResult::Success();
 }
-
-void UnnamedFiles::Drain() {}
 
 #endif
 

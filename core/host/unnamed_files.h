@@ -21,9 +21,6 @@ class UnnamedFiles {
 
   // As FileSystem::CreateUnnamed; called from one thread at a time.
   IoResult Create(const std::string& folder, std::unique_ptr<UnnamedFile>& out);
-  // Returns once every closed file's bytes are in the system's hands, so
-  // that a flush that follows takes them along.
-  void Drain();
 
   struct State;
 

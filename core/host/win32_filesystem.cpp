@@ -100,6 +100,18 @@ class HostFs final : public FileSystem {
                                                          : EntryKind::Other;
   }
 
+  EntryIdentity Identify(const std::string& path) override {
+    const EntryKind kind = Kind(path);
+    if (kind == EntryKind::Missing) return {};
+    std::wstring wide;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!Widen(path, wide)) return {kind};
+    const Handle target = OpenToLook(wide);
+    if (!target.valid() || !::GetFileInformationByHandle(target.get(), &info)) return {kind};
+    return {kind, true, info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+
   IoResult CreateFolder(const std::string& path) override {
     std::wstring wide;
     if (!Widen(path, wide)) return NotUtf8();
@@ -111,7 +123,8 @@ class HostFs final : public FileSystem {
     content.clear();
     std::wstring wide;
     if (!Widen(path, wide)) return NotUtf8();
-    // Others may read the file meanwhile, not write it.
+    // Others may read the file meanwhile, not write it, so it cannot
+    // change while it is read.
     const Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) return FromLastError();

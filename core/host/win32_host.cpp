@@ -67,6 +67,8 @@ std::string HostNameProblem(std::string_view piece) {
   return {};
 }
 
+unsigned long HostProcessId() { return ::GetCurrentProcessId(); }
+
 std::vector<std::string> HostArguments(int, char*[]) {
   std::vector<std::string> args;
   int count = 0;

@@ -2,10 +2,14 @@
 // and only "/" separates folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 
 #include "hardening/hostile_files.h"
 
@@ -96,6 +100,156 @@ TEST(HostileFiles, AnOlderOutputThatIsALinkIsReplacedNotFollowed) {
   EXPECT_EQ(elsewhere.Read("victim.txt"), "untouched");
   EXPECT_FALSE(std::filesystem::is_symlink(folder.path() + "Compe/l.wpt"));
   EXPECT_NE(folder.Read("Compe/l.wpt").find("W  P_____ A"), std::string::npos);
+}
+
+// However a subfolder or an older output leads back to the source, the
+// source is never replaced: the output or copy that would be the source is
+// refused and reported, everything else is written.
+struct LinkCase {
+  const char* label;
+  const char* source;  // its name; its format decides which folder gets the copy
+  std::function<void(const TempFolder&)> make;
+  const char* refused;  // the output or copy that is the source
+  const char* message;  // how the refusal starts
+  const char* written;  // an output that is still written
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
+
+class SourceNeverReplaced : public ::testing::TestWithParam<LinkCase> {};
+
+const std::string kCompeWaypoints =
+    "G  WGS 84\r\nU  1\r\nW  Torre A 43.2630000000\xBAN "
+    "2.9350000000\xBAW 27-MAR-62 00:00:00 0.000000 Vigia\r\n";
+const std::string kOziWaypoints = kOziWaypointHeader + "1,Torre,43.263,-2.935\r\n";
+
+TEST_P(SourceNeverReplaced, RefusedAndReported) {
+  const LinkCase& c = GetParam();
+  TempFolder folder;
+  const std::string bytes = std::string(c.source) == "Compe.wpt" ? kCompeWaypoints : kOziWaypoints;
+  const std::string source = folder.Write(c.source, bytes);
+  c.make(folder);
+  const CliRun run = Convert({source});
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_EQ(folder.Read(c.source), bytes);
+  EXPECT_NE(run.err.find(std::string(c.message) + " «" + folder.path() + c.refused +
+                         "»: es el propio fichero original"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(folder.Exists(c.written)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posix, SourceNeverReplaced,
+    ::testing::Values(
+        LinkCase{
+            "output_folder_links_to_the_source_folder", "Compe.wpt",
+            [](const TempFolder& f) { std::filesystem::create_symlink(".", f.path() + "Ozi"); },
+            "Ozi/Compe.wpt", "No se pudo escribir", "Compe/Compe.wpt"},
+        LinkCase{
+            "copy_folder_links_to_the_source_folder", "x.wpt",
+            [](const TempFolder& f) { std::filesystem::create_symlink(".", f.path() + "Ozi"); },
+            "Ozi/x.wpt", "No se pudo copiar el fichero original en", "Compe/x.wpt"},
+        LinkCase{"older_output_is_a_link_to_the_source", "x.wpt",
+                 [](const TempFolder& f) {
+                   f.MakeFolder("Compe");
+                   std::filesystem::create_symlink("../x.wpt", f.path() + "Compe/x.wpt");
+                 },
+                 "Compe/x.wpt", "No se pudo escribir", "Ozi/x.wpt"},
+        LinkCase{"older_copy_is_a_hard_link_to_the_source", "x.wpt",
+                 [](const TempFolder& f) {
+                   f.MakeFolder("Ozi");
+                   std::filesystem::create_hard_link(f.path() + "x.wpt", f.path() + "Ozi/x.wpt");
+                 },
+                 "Ozi/x.wpt", "No se pudo copiar el fichero original en", "Compe/x.wpt"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Where the copy of the source or an output would go, a folder or a FIFO
+// holds the name: each is a reported failure, the entry is left as it was
+// and nothing blocks on the FIFO.
+TEST(HostileFiles, AnOutputNameHeldByANonFileIsAFailure) {
+  TempFolder folder;
+  folder.MakeFolder("Ozi/x.wpt");
+  folder.MakeFolder("Compe");
+  ASSERT_EQ(::mkfifo((folder.path() + "Compe/x.wpt").c_str(), 0600), 0);
+  const CliRun run = Convert({folder.Write("x.wpt", kOziWaypoints)});
+  EXPECT_EQ(run.code, 1);
+  for (const std::string& failed : {"No se pudo copiar el fichero original en «" + folder.path() +
+                                        "Ozi/x.wpt»: ese nombre lo tiene algo que no es",
+                                    "No se pudo escribir «" + folder.path() +
+                                        "Compe/x.wpt»: ese nombre lo tiene algo que no es"}) {
+    EXPECT_NE(run.err.find(failed), std::string::npos) << failed << "\n" << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "Ozi/x.wpt"));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.path() + "Compe/x.wpt"));
+}
+
+// Another program rewrites the source over and over while it is converted,
+// as `cp` over it does. A read that overlaps a rewrite is refused and asks
+// the user to try again, with nothing written; any copy that is written
+// holds what the file held at one moment (one version, or the start of
+// one while it was being written), never a mix of both.
+TEST(HostileFiles, ASourceRewrittenWhileReadIsRefused) {
+  TempFolder folder;
+  std::string first = kOziWaypointHeader;
+  std::string second = kOziWaypointHeader;
+  for (int i = 0; i < 100000; ++i) {
+    first += "1,Primero" + std::to_string(i) + ",43.263,-2.935\r\n";
+    second += "1,Segundo" + std::to_string(i) + ",43.263,-2.935\r\n";
+  }
+  const std::string source = folder.Write("x.wpt", first);
+  std::atomic<bool> stop = false;
+  std::thread writer([&] {
+    for (int round = 0; !stop; ++round) {
+      folder.Write("x.wpt", round % 2 ? first : second);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  int refused = 0;
+  for (int attempt = 0; attempt < 300 && refused < 3; ++attempt) {
+    std::filesystem::remove_all(folder.path() + "Ozi");
+    std::filesystem::remove_all(folder.path() + "Compe");
+    const CliRun run = Convert({source});
+    if (run.err.find("No se pudo leer el fichero «" + source + "»: " + kChangedWhileRead) !=
+        std::string::npos) {
+      ++refused;
+      EXPECT_EQ(run.code, 1);
+      EXPECT_FALSE(folder.Exists("Ozi/x.wpt"));
+      EXPECT_FALSE(folder.Exists("Compe/x.wpt"));
+    } else if (folder.Exists("Ozi/x.wpt")) {
+      const std::string copy = folder.Read("Ozi/x.wpt");
+      const auto startOf = [&](const std::string& version) {
+        return version.compare(0, copy.size(), copy) == 0;
+      };
+      EXPECT_TRUE(startOf(first) || startOf(second)) << copy.size() << " bytes\n" << run.err;
+    }
+  }
+  stop = true;
+  writer.join();
+  EXPECT_GT(refused, 0);
+}
+
+// A run stopped dead leaves hidden temporaries named after its process.
+// The next run that writes into that folder removes those of processes
+// that no longer run or are another program (pid 1 is init), and leaves
+// other hidden files alone.
+TEST(HostileFiles, TemporariesOfAStoppedRunAreRemovedByTheNext) {
+  TempFolder folder;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  folder.MakeFolder("Compe");
+  const std::string stale = "Compe/.vialtrex-" + std::to_string(gone) + "-0.tmp";
+  folder.Write(stale, "medio escrito");
+  folder.Write("Compe/.vialtrex-1-7.tmp", "de otro programa");
+  folder.Write("Compe/.vialtrex-notas.tmp", "del usuario");
+  const CliRun run = Convert({folder.Write("x.wpt", kOziWaypoints)});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_FALSE(folder.Exists(stale));
+  EXPECT_FALSE(folder.Exists("Compe/.vialtrex-1-7.tmp"));
+  EXPECT_EQ(folder.Read("Compe/.vialtrex-notas.tmp"), "del usuario");
+  EXPECT_TRUE(folder.Exists("Compe/x.wpt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,6 +45,11 @@ EntryKind FailingFileSystem::Kind(const std::string& path) {
   return host_.Kind(path);
 }
 
+EntryIdentity FailingFileSystem::Identify(const std::string& path) {
+  if (Fails(Call::Kind, path)) return {};
+  return host_.Identify(path);
+}
+
 IoResult FailingFileSystem::CreateFolder(const std::string& path) {
   if (Fails(Call::CreateFolder, path)) return IoResult::Failure(reason_);
   return host_.CreateFolder(path);
@@ -103,6 +108,10 @@ IoResult FailingFileSystem::FlushFolders(const std::vector<std::string>& folders
     if (Fails(Call::FlushFolders, folder)) return IoResult::Failure(reason_);
   }
   return host_.FlushFolders(folders);
+}
+
+void FailingFileSystem::RemoveStaleTemporaries(const std::string& folder) {
+  host_.RemoveStaleTemporaries(folder);
 }
 
 IoResult FailingFileSystem::ListNames(const std::string& folder, std::vector<std::string>& names) {

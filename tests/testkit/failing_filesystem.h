@@ -32,6 +32,7 @@ class FailingFileSystem final : public FileSystem {
   explicit FailingFileSystem(Rule rule, std::string reason = "disco lleno");
 
   EntryKind Kind(const std::string& path) override;
+  EntryIdentity Identify(const std::string& path) override;
   IoResult CreateFolder(const std::string& path) override;
   IoResult ReadFile(const std::string& path, std::string& content, std::uint64_t limit) override;
   std::uint64_t UsableMemory() override;
@@ -47,6 +48,7 @@ class FailingFileSystem final : public FileSystem {
   IoResult FlushFiles(const std::vector<std::string>& files) override;
   IoResult FlushFolders(const std::vector<std::string>& folders) override;
   void NarrowPermissions(const std::string& path, const std::string& like) override;
+  void RemoveStaleTemporaries(const std::string& folder) override;
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override;
   std::string ExecutableFolder() override;
   std::string CurrentFolder() override;
