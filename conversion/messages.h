@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "conversion/opening.h"
 #include "core/workspace.h"
@@ -19,6 +21,10 @@ std::string DescribeUnreadable(const std::string& path, const std::string& reaso
 // that can be held: the reason given to DescribeUnreadable.
 std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
 std::string DescribeFormat(Format format);
+// The matching files of `folder` that a batch left out past its 500: how
+// many, and the first `named` of them by name.
+std::string DescribeLeftOut(const std::string& folder, std::string_view pattern,
+                            const std::vector<std::string>& leftOut, std::size_t named);
 // "1 track, 2 segmentos, 1500 puntos".
 std::string DescribeTrackCounts(const TrackCounts& counts);
 // "3 waypoints, 1 ruta, 2 tracks, 4 segmentos, 1500 puntos de track".

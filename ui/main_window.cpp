@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "conversion/messages.h"
+#include "core/folder_list.h"
 #include "core/paths.h"
 #include "ui/batch_progress.h"
 #include "ui/cp1252.h"
@@ -437,6 +438,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   std::vector<vialtrex::Failure> failures;
   std::vector<vialtrex::Warning> warnings;
   std::optional<vialtrex::FileOutcome> unreadable;
+  std::size_t jobsStarted = 0;
   {
     vialtrex::ui::BatchProgress progress(
         this, ProgressDelayMs, [this] { ShowWorkspace(); },
@@ -445,16 +447,32 @@ void TForm1::Run(const std::vector<Job>& jobs) {
           ShowNewTables();
         });
     for (const Job& job : jobs) {
+      ++jobsStarted;
       vialtrex::CommandResult result =
           vialtrex::RunOpenCommand(ws, job.family, job.path, job.wholeFolder, &progress);
       failures.insert(failures.end(), ws.Failures.begin(), ws.Failures.end());
       warnings.insert(warnings.end(), ws.Warnings.begin(), ws.Warnings.end());
       if (const vialtrex::FileOutcome* file = result.Unreadable()) unreadable = *file;
       if (result.listedNothing) report.emptyFolders.push_back(vialtrex::SplitPath(job.path).folder);
+      report.planned += result.planned;
+      report.leftOut.insert(report.leftOut.end(), result.leftOut.begin(), result.leftOut.end());
       for (vialtrex::FileOutcome& file : result.files) report.files.push_back(std::move(file));
       if (unreadable || progress.Cancelled()) break;
     }
     report.cancelled = progress.Cancelled();
+  }
+  // The jobs a cancel kept from starting count among what is left.
+  if (report.cancelled) {
+    for (std::size_t next = jobsStarted; next < jobs.size(); ++next) {
+      const Job& job = jobs[next];
+      std::vector<std::string> names;
+      if (!job.wholeFolder) {
+        ++report.planned;
+      } else if (vialtrex::ListFolder(ws, vialtrex::SplitPath(job.path).folder,
+                                      std::string(vialtrex::PatternOf(job.family)), names)) {
+        report.planned += names.size();
+      }
+    }
   }
   // A GPX refused is told by its file's own words in the status line; the
   // count there is of outputs that could not be written.

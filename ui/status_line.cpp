@@ -14,6 +14,8 @@ namespace {
 
 // Past this many, the hint names no more of the files passed over.
 constexpr int kNamesInDetails = 20;
+// The files a batch left out past its 500 that the status line names.
+constexpr std::size_t kLeftOutNamed = 3;
 
 QString NameOf(const std::string& path) { return ShownPath(SplitPath(path).name); }
 
@@ -55,6 +57,7 @@ struct Tally {
   std::size_t converted = 0;
   std::size_t ozi = 0;
   std::size_t compe = 0;
+  std::size_t gpxFiles = 0;
   bool anyRouteFile = false;
   bool anyPointFile = false;  // a route or waypoint file
   long long routes = 0;
@@ -116,6 +119,7 @@ Tally TallyOf(const CommandReport& report) {
     tally.tracks += result.tracks;
     tally.ozi += ozi ? 1 : 0;
     tally.compe += compe ? 1 : 0;
+    tally.gpxFiles += gpx ? 1 : 0;
     if (gpx) {
       // Its point table holds the waypoints, then the routes' points.
       tally.anyGpx = true;
@@ -245,25 +249,49 @@ QString PassedOver(const Tally& tally) {
   return QStringLiteral(" Sin convertir: %1.").arg(JoinedWithY(kinds));
 }
 
+QString LeftOutText(const CommandReport& report) {
+  if (report.leftOut.empty()) return {};
+  QStringList names;
+  const std::size_t shown = std::min(kLeftOutNamed, report.leftOut.size());
+  for (std::size_t i = 0; i < shown; ++i) names.append(Quoted(NameOf(report.leftOut[i])));
+  if (shown < report.leftOut.size()) {
+    names.append(QString::fromUtf8("%1 más").arg(report.leftOut.size() - shown));
+  }
+  return QString::fromUtf8(" %1 por encima del límite de 500 por carpeta: %2.")
+      .arg(Capitalised(
+               Count(report.leftOut.size(), "fichero sin convertir", "ficheros sin convertir")),
+           JoinedWithY(names));
+}
+
 QString ManyFiles(const CommandReport& report, const Tally& tally) {
-  if (report.files.empty()) {
+  if (report.files.empty() && !report.cancelled) {
     QStringList folders;
     for (const std::string& folder : report.emptyFolders) folders.append(Quoted(ShownPath(folder)));
     return QStringLiteral("No hay ficheros que convertir en %1.").arg(JoinedWithY(folders));
   }
-  QString text = QStringLiteral("Convertidos %1 de %2")
-                     .arg(tally.converted)
-                     .arg(Count(report.files.size(), "fichero", "ficheros"));
+  QString text;
+  if (report.cancelled) {
+    const std::size_t planned = std::max(report.planned, report.files.size());
+    text = QStringLiteral("Cancelado: convertidos %1 de %2; quedan %3 sin convertir")
+               .arg(tally.converted)
+               .arg(planned)
+               .arg(planned - report.files.size());
+  } else {
+    text = QStringLiteral("Convertidos %1 de %2")
+               .arg(tally.converted)
+               .arg(Count(report.files.size(), "fichero", "ficheros"));
+  }
   QStringList makers;
   if (tally.ozi > 0) makers.append(QStringLiteral("%1 de OziExplorer").arg(tally.ozi));
   if (tally.compe > 0) makers.append(QStringLiteral("%1 de CompeGPS").arg(tally.compe));
+  if (tally.gpxFiles > 0) makers.append(QStringLiteral("%1 GPX").arg(tally.gpxFiles));
   if (!makers.isEmpty()) text += QStringLiteral(" (%1)").arg(JoinedWithY(makers));
   if (tally.converted > 0) {
     text += QStringLiteral(": %1. %2").arg(ContentsText(tally), WrittenText(tally));
   } else {
     text += QLatin1Char('.');
   }
-  return text + PassedOver(tally);
+  return text + PassedOver(tally) + LeftOutText(report);
 }
 
 }  // namespace
@@ -271,9 +299,9 @@ QString ManyFiles(const CommandReport& report, const Tally& tally) {
 QString StatusText(const CommandReport& report) {
   if (report.nothingChosen) return QString::fromUtf8("No se ha elegido ningún fichero.");
   const Tally tally = TallyOf(report);
-  QString text = !report.batch && report.files.size() == 1 ? OneFile(report.files.front(), tally)
-                                                           : ManyFiles(report, tally);
-  if (report.cancelled) text = QStringLiteral("Cancelado. ") + text;
+  QString text = !report.batch && !report.cancelled && report.files.size() == 1
+                     ? OneFile(report.files.front(), tally)
+                     : ManyFiles(report, tally);
   if (tally.unreadable != nullptr && report.batch) {
     text += QStringLiteral(" Detenido: no se pudo leer %1.")
                 .arg(Quoted(NameOf(tally.unreadable->path)));

@@ -206,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                                OutputsOfAll({"b"}, "Compe/"),
                                "Dispositivo ocupado"},
                       // Listed, then gone before its turn: passed over like any missing
-                      // file, and the batch goes on.
+                      // file, and the batch goes on; the status says a file asked for was not
+                      // converted.
                       DiskCase{"source_vanishes_after_listing",
                                [](const std::string& f) -> FailingFileSystem::Rule {
                                  auto seen = std::make_shared<int>(0);
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "",
                                false,
-                               0,
+                               1,
                                {"a", "c"},
                                OutputsOfAll({"b"}),
                                "{}b.rte: no existe o no es un fichero normal"},

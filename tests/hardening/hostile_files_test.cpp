@@ -156,13 +156,27 @@ TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {
   EXPECT_EQ(batch.out.find(GetParam().name), std::string::npos) << batch.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Folder, NotAFile,
-                         ::testing::Values(EntryCase{
-                             "folder", "y.wpt",
-                             [](const std::string&, const std::string& path) {
-                               std::filesystem::create_directory(testing::FsPath(path));
-                             }}),
-                         [](const auto& info) { return std::string(info.param.label); });
+// A folder is never taken for a file, whatever its name: given alone it
+// is converted whole, and with --all it is the folder of the batch.
+TEST(HostileFiles, AFolderNamedLikeAFileIsAFolder) {
+  TempFolder folder;
+  folder.MakeFolder("y.wpt");
+  const std::string path = folder.path() + "y.wpt";
+  folder.Write("good.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n");
+  const CliRun empty = Convert({path});
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_NE(empty.err.find(path + testing::Native("/") + ": no hay ficheros"), std::string::npos)
+      << empty.err;
+
+  folder.Write("y.wpt/inside.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{path}, std::vector<std::string>{"--all", path}}) {
+    const CliRun run = Convert(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(folder.Exists("y.wpt/Ozi/inside.wpt"));
+    EXPECT_FALSE(folder.Exists("Ozi/good.wpt"));
+  }
+}
 
 // A file where an output folder should be: reported, and the conversion
 // still writes what it can.

@@ -389,7 +389,8 @@ class MainWindowTest : public QObject {
     w.form.CbTodos->setChecked(true);
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.LblEstado->text(),
-             QString::fromUtf8("Convertidos 1 de 2 ficheros: 2 waypoints, 1 ruta con 2 puntos y 1 "
+             QString::fromUtf8("Convertidos 1 de 2 ficheros (1 GPX): 2 waypoints, 1 ruta con 2 "
+                               "puntos y 1 "
                                "track con 2 segmentos y 3 puntos. 6 ficheros escritos en Ozi y "
                                "Compe. Sin convertir: 1 GPX rechazado."));
     QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), QStringList{"Viaje.gpx"});
@@ -466,6 +467,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form.focusWidget(), w.form.BtnFicWp);
     QVERIFY(!w.form.Busy());
     QVERIFY(w.messages.empty());
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(QString::fromUtf8(
+                 "Convertidos 500 de 500 ficheros (500 de OziExplorer): 500 puntos. 500 ficheros "
+                 "escritos en Compe. 1 fichero sin convertir por encima del límite de 500 por "
+                 "carpeta: «w500.wpt».")),
+             qPrintable(w.form.LblEstado->toolTip()));
+
+    // The chosen file past the 500 is converted all the same, and is the
+    // one the boxes show.
+    QDir(dir.filePath(QStringLiteral("Compe"))).removeRecursively();
+    w.chosen = dir.filePath(QStringLiteral("w500.wpt"));
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))).size(), 501);
+    QCOMPARE(w.form.EditFichero->text(), w.chosen);
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(
+                 QStringLiteral("Convertidos 501 de 501 ficheros (501 de OziExplorer)")),
+             qPrintable(w.form.LblEstado->toolTip()));
   }
 
   void aRunningBatchLocksTheCommandsAndStopsOnCancel() {
@@ -495,6 +512,11 @@ class MainWindowTest : public QObject {
     QVERIFY(lockedWhileRunning);
     QVERIFY(stillOpenWhileRunning);
     QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{QStringLiteral("a.wpt")});
+    QCOMPARE(w.form.LblEstado->toolTip(),
+             QString::fromUtf8("Cancelado: convertidos 1 de 3; quedan 2 sin convertir (1 de "
+                               "OziExplorer): 1 punto. 1 fichero escrito en Compe.\n\nEscritos "
+                               "en:\n  ") +
+                 dir.filePath(QStringLiteral("Compe")));
     QVERIFY(w.form.findChild<QProgressDialog*>() == nullptr);
     QTRY_VERIFY(!w.form.isVisible());
   }
