@@ -111,6 +111,9 @@ void PrintFile(const std::string& path, const OpenResult& result, bool quiet, st
     case OpenStatus::Converted:
       break;
   }
+  for (const std::string& left : result.leftFromEarlier) {
+    err << DescribeLeftFromEarlier(left, path) << "\n";
+  }
   if (quiet) return;
   out << path << ": ";
   for (std::size_t i = 0; i < result.recognised.size(); ++i) {
@@ -119,6 +122,7 @@ void PrintFile(const std::string& path, const OpenResult& result, bool quiet, st
   out << "; escritos:";
   if (result.written.empty()) out << " ninguno";
   for (const std::string& written : result.written) out << " " << written;
+  for (const std::string& copy : result.copiesReplaced) out << "; copia puesta al día: " << copy;
   if (IsGpx(result)) {
     out << "; " << DescribeGpxCounts(result);
   } else if (IsTrack(result)) {

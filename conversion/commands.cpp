@@ -92,7 +92,10 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
     if (failure.kind != Failure::Kind::WriteOutput && failure.kind != Failure::Kind::CopySource) {
       continue;
     }
-    for (FileOutcome& file : result.files) std::erase(file.result.written, failure.path);
+    for (FileOutcome& file : result.files) {
+      std::erase(file.result.written, failure.path);
+      std::erase(file.result.copiesReplaced, failure.path);
+    }
   }
   return result;
 }

@@ -119,6 +119,11 @@ std::string DescribeLeftOut(const std::string& folder, std::string_view pattern,
   return text;
 }
 
+std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source) {
+  return Quoted(output) + " queda de una conversión anterior: " + Quoted(SplitPath(source).name) +
+         " ya no tiene esa ruta; no se ha borrado";
+}
+
 std::string DescribeFormat(Format format) {
   switch (format) {
     case Format::OziRoute:

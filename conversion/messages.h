@@ -21,6 +21,8 @@ std::string DescribeUnreadable(const std::string& path, const std::string& reaso
 // that can be held: the reason given to DescribeUnreadable.
 std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
 std::string DescribeFormat(Format format);
+// A route output of `source` that its conversion did not write.
+std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source);
 // The matching files of `folder` that a batch left out past its 500: how
 // many, and the first `named` of them by name.
 std::string DescribeLeftOut(const std::string& folder, std::string_view pattern,

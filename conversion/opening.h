@@ -34,12 +34,20 @@ struct OpenResult {
   std::string reason;              // for Unreadable
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
+  // Copies of the source whose older bytes were replaced by the source's.
+  std::vector<std::string> copiesReplaced;
+  // Route outputs named after this source that this conversion did not
+  // write: left from an earlier one, when the source held more routes.
+  std::vector<std::string> leftFromEarlier;
   TrackCounts tracks;  // what the track readers read
   // The data rows the readers left in the route and waypoint tables.
   int routes = 0;
   int points = 0;
   // The waypoints a GPX input held (they lead its waypoint table).
   std::size_t waypoints = 0;
+  // The version and datum the readers found, when converted.
+  std::string version;
+  std::string datum;
 };
 
 // Opens `path` with the rows of `family`.

@@ -132,9 +132,12 @@ QPushButton* MakeButton(QWidget* window, const char* name, const char* text, con
   return button;
 }
 
+// The boxes say what the file shown holds: typing into them would change
+// nothing, so they are read-only, still to be selected and copied.
 QLineEdit* MakeEdit(QWidget* window, const char* name, QRect place) {
   QLineEdit* edit = Named(new QLineEdit(window), name);
   edit->setGeometry(place);
+  edit->setReadOnly(true);
   return edit;
 }
 
@@ -224,6 +227,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setAutoFillBackground(true);
   setAcceptDrops(true);
 
+  // The tables show the last file converted, whatever came after it.
+  ws.KeepLastTables = true;
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, this);
 
@@ -410,8 +415,10 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
     family = Family::Gpx;
   }
   const bool wholeFolder = CbTodos->isChecked();
-  // A cancel with the box ticked would leave the batch no folder to walk.
-  if (chosen.isEmpty() && wholeFolder) {
+  // A cancel converts nothing, so the boxes and tables keep showing the
+  // file they showed; with the box ticked it would leave the batch no
+  // folder to walk.
+  if (chosen.isEmpty()) {
     vialtrex::ui::CommandReport report;
     report.nothingChosen = true;
     ShowStatus(report);
@@ -474,12 +481,14 @@ void TForm1::Run(const std::vector<Job>& jobs) {
       }
     }
   }
+  ShowLastConverted(report);
   // A GPX refused is told by its file's own words in the status line; the
   // count there is of outputs that could not be written.
   report.failures = static_cast<std::size_t>(std::count_if(
       failures.begin(), failures.end(),
       [](const vialtrex::Failure& failure) { return !vialtrex::IsRefusal(failure.kind); }));
   ShowWorkspace();
+  ShowNewTables();
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
@@ -505,6 +514,33 @@ void TForm1::ShowWorkspace() {
   ShowText(EditDatum, vialtrex::ui::DecodeCp1252(ws.DatumText));
   sgrModel_->Reload();
   sgwModel_->Reload();
+}
+
+void TForm1::ShowLastConverted(const vialtrex::ui::CommandReport& report) {
+  if (report.files.empty()) return;
+  // The tables still hold the last file converted (KeepLastTables); the
+  // boxes are set to match them.
+  const auto converted =
+      std::find_if(report.files.rbegin(), report.files.rend(), [](const vialtrex::FileOutcome& f) {
+        return f.result.status == vialtrex::OpenStatus::Converted;
+      });
+  if (converted != report.files.rend()) {
+    ws.CurrentFile = converted->path;
+    ws.VersionText = converted->result.version;
+    ws.DatumText = converted->result.datum;
+  } else {
+    // Nothing of this command to show: the tables of an earlier one would
+    // be taken for this file's.
+    ws.CurrentFile = report.files.back().path;
+    ws.VersionText.clear();
+    ws.DatumText.clear();
+    for (vialtrex::Table* table : {&ws.Routes, &ws.Points}) {
+      table->Clear();
+      table->SetRowCount(2);
+    }
+    ws.Tracks.clear();
+    ws.PointExtras.clear();
+  }
 }
 
 void TForm1::ShowNewTables() {

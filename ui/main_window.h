@@ -111,6 +111,10 @@ class TForm1 : public QWidget {
   // After each file: columns wide enough for what they now hold, and both
   // tables back at their first row and column.
   void ShowNewTables();
+  // After a command: the boxes name the last file converted, whose tables
+  // are showing, or the last file tried, with empty tables and boxes,
+  // when none was converted.
+  void ShowLastConverted(const vialtrex::ui::CommandReport& report);
   void ShowStatus(const vialtrex::ui::CommandReport& report);
   void ShowStatusText();
   void ReportAfterCommand(const vialtrex::FileOutcome* unreadable,

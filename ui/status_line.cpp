@@ -58,6 +58,8 @@ struct Tally {
   std::size_t ozi = 0;
   std::size_t compe = 0;
   std::size_t gpxFiles = 0;
+  std::vector<std::string> copiesReplaced;
+  std::vector<std::string> leftFromEarlier;
   bool anyRouteFile = false;
   bool anyPointFile = false;  // a route or waypoint file
   long long routes = 0;
@@ -131,6 +133,10 @@ Tally TallyOf(const CommandReport& report) {
       tally.points += result.points;
     }
     tally.written += result.written.size();
+    tally.copiesReplaced.insert(tally.copiesReplaced.end(), result.copiesReplaced.begin(),
+                                result.copiesReplaced.end());
+    tally.leftFromEarlier.insert(tally.leftFromEarlier.end(), result.leftFromEarlier.begin(),
+                                 result.leftFromEarlier.end());
     for (const std::string& written : result.written) {
       if (EndsWithGpx(written)) tally.gpxWritten.push_back(written);
       const std::string folder = FolderOf(written);
@@ -191,6 +197,31 @@ QString ContentsText(const Tally& tally) {
   return parts.join(QStringLiteral("; "));
 }
 
+// What the conversion found of earlier ones: copies of the source brought
+// up to date, and route outputs the source no longer has.
+QString EarlierText(const Tally& tally) {
+  QString text;
+  if (!tally.copiesReplaced.empty()) {
+    text += tally.copiesReplaced.size() == 1
+                ? QString::fromUtf8(" La copia %1 se ha puesto al día con el original.")
+                      .arg(Quoted(NameOf(tally.copiesReplaced.front())))
+                : QString::fromUtf8(" %1 copias se han puesto al día con sus originales.")
+                      .arg(tally.copiesReplaced.size());
+  }
+  if (!tally.leftFromEarlier.empty()) {
+    QStringList names;
+    for (const std::string& path : tally.leftFromEarlier) {
+      names.append(Quoted(NameOf(FolderOf(path)) + QLatin1Char('/') + NameOf(path)));
+    }
+    text += QString::fromUtf8(
+                " %1 de una conversión anterior (rutas que el original ya no "
+                "tiene): %2.")
+                .arg(Capitalised(Count(tally.leftFromEarlier.size(), "queda", "quedan")),
+                     JoinedWithY(names));
+  }
+  return text;
+}
+
 QString OneFile(const FileOutcome& file, const Tally& tally) {
   const QString name = Quoted(NameOf(file.path));
   switch (file.result.status) {
@@ -228,7 +259,9 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
     formats.append(QString::fromUtf8(DescribeFormat(format).c_str()));
   }
   return QStringLiteral("%1 %2: %3. %4")
-      .arg(Capitalised(JoinedWithY(formats)), name, ContentsText(tally), WrittenText(tally));
+             .arg(Capitalised(JoinedWithY(formats)), name, ContentsText(tally),
+                  WrittenText(tally)) +
+         EarlierText(tally);
 }
 
 QString PassedOver(const Tally& tally) {
@@ -291,7 +324,7 @@ QString ManyFiles(const CommandReport& report, const Tally& tally) {
   } else {
     text += QLatin1Char('.');
   }
-  return text + PassedOver(tally) + LeftOutText(report);
+  return text + EarlierText(tally) + PassedOver(tally) + LeftOutText(report);
 }
 
 }  // namespace

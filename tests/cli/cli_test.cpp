@@ -205,6 +205,43 @@ TEST(Cli, AFolderArgumentConvertsEveryKind) {
   EXPECT_EQ(Convert({empty.path()}).code, 1);
 }
 
+// Converting a changed source again: its copy follows it, and the route
+// files of routes it no longer holds are named, not deleted.
+TEST(Cli, AChangedSourceRenewsItsCopyAndNamesRoutesLeftFromBefore) {
+  const std::string head =
+      "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n";
+  const auto route = [](const char* number, const char* name) {
+    return std::string("R,  ") + number + "," + name + ",,255\r\nW,  " + number + ",  1,  1," +
+           name + ",  40.1,  -3.1,38986.6973959, 0, 0, 3,         0,     65535,nota, 0, 0\r\n";
+  };
+  TempFolder folder;
+  const std::string two = head + route("1", "Uno") + route("2", "Dos");
+  const std::string path = folder.Write("Ruta.rte", two);
+  folder.Write("Ruta_R7.rte", two);  // a source of its own, not a route of Ruta.rte
+  ASSERT_EQ(Convert({path}).code, 0);
+  const std::string oldSecond = folder.Read("Compe/Ruta_R2.rte");
+
+  const std::string one = head + route("1", "Nuevo");
+  folder.Write("Ruta.rte", one);
+  folder.Write("Compe/Ruta_R7.rte", "ajeno");
+  const CliRun run = Convert({path});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(folder.Read("Ozi/Ruta.rte"), one);
+  EXPECT_NE(folder.Read("Compe/Ruta_R1.rte").find("Nuevo"), std::string::npos);
+  EXPECT_EQ(folder.Read("Compe/Ruta_R2.rte"), oldSecond);
+  EXPECT_NE(
+      run.out.find("; copia puesta al día: " + folder.path() + testing::Native("Ozi/Ruta.rte")),
+      std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, "«" + folder.path() + testing::Native("Compe/Ruta_R2.rte") +
+                         "» queda de una conversión anterior: «Ruta.rte» ya no tiene esa ruta; no "
+                         "se ha borrado\n");
+
+  // The same bytes again: the copy is not rewritten.
+  const CliRun same = Convert({path});
+  EXPECT_EQ(same.out.find("copia puesta al día"), std::string::npos) << same.out;
+}
+
 // Quiet leaves the summary and the errors only.
 TEST(Cli, QuietKeepsTheSummaryAndTheErrors) {
   TempFolder folder;

@@ -269,12 +269,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Compe/puntos.wpt"))));
 
-    // Cancelled with the box unticked: file and version boxes emptied,
-    // the tables kept.
+    // Cancelled with the box unticked: nothing converted, so the boxes
+    // and the tables still show the same file.
     w.chosen.clear();
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
-    QCOMPARE(w.form.EditFichero->text(), QString());
-    QCOMPARE(w.form.EditVersion->text(), QString());
+    QCOMPARE(w.form.EditFichero->text(), points);
+    QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Waypoint File Version 1.1"));
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
 
     // Cancelled with the box ticked: nothing at all.
@@ -283,6 +283,68 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.ws.CurrentFile, std::string("kept"));
     QVERIFY(w.messages.empty());
+  }
+
+  // After any command the three boxes and both tables belong to one file:
+  // the last one converted, or, when none was, the last one tried, with
+  // nothing in the tables and the boxes. The boxes take no typing.
+  void theBoxesAndTablesShowOneFile() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Sierra.rte"));
+    WriteFile(route, kOziRoute);
+    WriteFile(dir.filePath(QStringLiteral("Vacio.rte")), "");
+    WriteFile(dir.filePath(QStringLiteral("Zz.rte")), "una\r\ndos\r\n");
+    const QString lisboa = dir.filePath(QStringLiteral("Lisboa.wpt"));
+    WriteFile(lisboa, "G  Datum Lisboa\r\nU  0\r\nW  Castelo 29S 488000 4284000\r\n");
+    const QString points = dir.filePath(QStringLiteral("puntos.wpt"));
+    WriteFile(points, kOziWaypoints);
+    Window w;
+    for (QLineEdit* box : {w.form.EditFichero, w.form.EditVersion, w.form.EditDatum}) {
+      QVERIFY(box->isReadOnly());
+    }
+
+    // A batch whose last files give nothing: the boxes name the file
+    // whose rows the tables show.
+    w.chosen = dir.filePath(QStringLiteral("Zz.rte"));
+    w.form.BtnRutaClick();
+    QCOMPARE(w.form.EditFichero->text(), route);
+    QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Route File Version 1.0"));
+    QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    QCOMPARE(Cell(w.form.Sgr, 1, 2), QStringLiteral("R2              "));
+    QCOMPARE(Cell(w.form.Sgw, 1, 3), QString::fromUtf8("Peñalara        "));
+
+    // One file that gives nothing: the tables and the boxes are emptied,
+    // the file box names it and the status line says why.
+    w.form.CbTodos->setChecked(false);
+    struct Case {
+      QString path;
+      const char* why;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("Vacio.rte")), "menos de dos líneas"},
+        {dir.filePath(QStringLiteral("Zz.rte")), "no es de OziExplorer ni de CompeGPS"},
+        {lisboa, "datum que no se puede convertir"},
+        {dir.filePath(QStringLiteral("Falta.rte")), "no existe"},
+    };
+    for (const Case& c : cases) {
+      w.chosen = points;
+      w.form.BtnFicWpClick();
+      QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+      w.chosen = c.path;
+      if (c.path.endsWith(QStringLiteral(".wpt"))) {
+        w.form.BtnFicWpClick();
+      } else {
+        w.form.BtnRutaClick();
+      }
+      QCOMPARE(w.form.EditFichero->text(), c.path);
+      QCOMPARE(w.form.EditVersion->text(), QString());
+      QCOMPARE(w.form.EditDatum->text(), QString());
+      QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
+      QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
+      QCOMPARE(Cell(w.form.Sgw, 0, 3), QString());
+      QVERIFY2(w.form.LblEstado->text().contains(QString::fromUtf8(c.why)),
+               qPrintable(w.form.LblEstado->text()));
+    }
   }
 
   // The track command: its points in the waypoint table, with the time as
