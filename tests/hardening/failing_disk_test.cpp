@@ -433,8 +433,8 @@ constexpr int kPowerCut = 3;
 
 // The power fails before the `cut`-th rename of the batch's commit: the
 // process stops dead there. Every output and every copy of a changed
-// source is then as it was or new and whole, the ones not yet renamed are as they were, and the temporaries,
-// flushed before the first rename, each hold one new output whole.
+// source is then as it was or new and whole, the ones not yet renamed are as they were, and the
+// temporaries, flushed before the first rename, each hold one new output whole.
 TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
   for (const int cut : {1, 6}) {
     SCOPED_TRACE("power cut before rename " + std::to_string(cut));
