@@ -103,10 +103,14 @@ void PrintFile(const std::string& path, const OpenResult& result, bool quiet, st
     case OpenStatus::Refused:
       return;  // reported once the command has ended
     case OpenStatus::TooShort:
-      err << path << ": " << kNotOziNorCompe << "\n";
-      return;
     case OpenStatus::Unrecognised:
-      err << path << ": formato no reconocido; no se ha convertido\n";
+      if (const std::string why = DescribeNotRecognised(result); !why.empty()) {
+        err << path << ": " << why << "; no se ha convertido\n";
+      } else if (result.status == OpenStatus::TooShort) {
+        err << path << ": " << kNotOziNorCompe << "\n";
+      } else {
+        err << path << ": formato no reconocido; no se ha convertido\n";
+      }
       return;
     case OpenStatus::Converted:
       break;

@@ -124,6 +124,26 @@ std::string DescribeLeftFromEarlier(const std::string& output, const std::string
          " ya no tiene esa ruta; no se ha borrado";
 }
 
+std::string DescribeNotRecognised(const OpenResult& result) {
+  if (result.binary) return "no es un fichero de texto";
+  if (!result.otherFamily) return {};
+  const auto kind = [](Family family) {
+    switch (family) {
+      case Family::Route:
+        return "rutas";
+      case Family::Waypoint:
+        return "waypoints";
+      case Family::Track:
+        return "tracks";
+      case Family::Gpx:
+        return "GPX";
+    }
+    return "";
+  };
+  return std::string("es un fichero de ") + kind(*result.otherFamily) + ", no de " +
+         kind(result.family);
+}
+
 std::string DescribeFormat(Format format) {
   switch (format) {
     case Format::OziRoute:

@@ -21,6 +21,10 @@ std::string DescribeUnreadable(const std::string& path, const std::string& reaso
 // that can be held: the reason given to DescribeUnreadable.
 std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
 std::string DescribeFormat(Format format);
+// Why an unrecognised or too short file was not converted, when more can
+// be said than that: "es un fichero de waypoints, no de tracks", "no es un
+// fichero de texto". Empty otherwise.
+std::string DescribeNotRecognised(const OpenResult& result);
 // A route output of `source` that its conversion did not write.
 std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source);
 // The matching files of `folder` that a batch left out past its 500: how

@@ -130,6 +130,17 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
   return left;
 }
 
+// A NUL or another control byte that no text file holds, among the first
+// bytes: what a picture, an archive or a program starts with.
+bool LooksBinary(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 512);
+  return std::any_of(head.begin(), head.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x0C &&
+           byte != 0x1A;
+  });
+}
+
 // The waypoints lead the point table of a GPX input.
 void CountGpxTables(const Workspace& ws, OpenResult& result) {
   if (!ws.Points.IsEmpty()) {
@@ -222,6 +233,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
   if (byLines && ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
+    result.binary = LooksBinary(sourceBytes);
     return result;
   }
 
@@ -279,6 +291,15 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
       if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
       result.status = OpenStatus::Converted;
       result.recognised.push_back(row.format);
+    }
+  }
+  if (result.status == OpenStatus::Unrecognised && byLines) {
+    result.binary = LooksBinary(sourceBytes);
+    for (const FormatRow& row : ConversionTable()) {
+      if (row.family != family && row.recognise != nullptr && row.recognise(first, second)) {
+        result.otherFamily = row.family;
+        break;
+      }
     }
   }
   if (result.status == OpenStatus::Converted) {

@@ -3,6 +3,7 @@
 // table names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ struct OpenResult {
   int points = 0;
   // The waypoints a GPX input held (they lead its waypoint table).
   std::size_t waypoints = 0;
+  // Why a file was not recognised, when it can be told: it starts as a
+  // file of another family does (a waypoint file opened as a track), or
+  // it is no text at all.
+  std::optional<Family> otherFamily;
+  bool binary = false;
   // The version and datum the readers found, when converted.
   std::string version;
   std::string datum;

@@ -224,6 +224,10 @@ QString EarlierText(const Tally& tally) {
 
 QString OneFile(const FileOutcome& file, const Tally& tally) {
   const QString name = Quoted(NameOf(file.path));
+  if (const std::string why = DescribeNotRecognised(file.result); !why.empty()) {
+    return QString::fromUtf8("%1 %2: no se ha convertido nada.")
+        .arg(name, QString::fromUtf8(why.c_str()));
+  }
   switch (file.result.status) {
     case OpenStatus::NotAFile:
       return QStringLiteral("%1 no existe o no es un fichero: no se ha convertido nada.").arg(name);
@@ -377,6 +381,8 @@ QString StatusDetails(const CommandReport& report) {
       case OpenStatus::Converted:
         continue;
     }
+    const std::string reason = DescribeNotRecognised(file.result);
+    if (!reason.empty()) why = reason.c_str();
     passed.append(QStringLiteral("  %1: %2").arg(NameOf(file.path), QString::fromUtf8(why)));
   }
   if (!passed.isEmpty()) {

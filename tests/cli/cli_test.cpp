@@ -79,6 +79,13 @@ TEST(Cli, BadInputsExitWithOne) {
   }
   EXPECT_NE(Convert({shortFile}).err.find("Este fichero no es de Oziexplorer ni de Compegps"),
             std::string::npos);
+  // The real reason, where one can be told.
+  const std::string points = folder.Write("puntos.plt", kOziWaypoints);
+  EXPECT_EQ(Convert({"-q", points}).err,
+            points + ": es un fichero de waypoints, no de tracks; no se ha convertido\n");
+  const std::string binary = folder.Write("foto.wpt", std::string("\0PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(Convert({"-q", binary}).err,
+            binary + ": no es un fichero de texto; no se ha convertido\n");
 }
 
 TEST(Cli, AllConvertsTheWholeFolderEvenForAMissingName) {

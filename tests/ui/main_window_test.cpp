@@ -925,6 +925,10 @@ class MainWindowTest : public QObject {
          "«corto.rte» tiene menos de dos líneas: no es de OziExplorer ni de CompeGPS; no se ha "
          "convertido nada.",
          nullptr},
+        {"otro.wpt", kOziWaypoints, Family::Track,
+         "«otro.wpt» es un fichero de waypoints, no de tracks: no se ha convertido nada.", nullptr},
+        {"foto.rte", std::string("\0\x01\x02PNG\r\n\x1a\n", 10) + std::string(5000, '\x7f'),
+         Family::Route, "«foto.rte» no es un fichero de texto: no se ha convertido nada.", nullptr},
         {"", "", Family::Route, "No se ha elegido ningún fichero.", nullptr},
     };
     Window w;
@@ -956,7 +960,8 @@ class MainWindowTest : public QObject {
       }
       // A single short file still gets the design's warning, once; a
       // refused GPX, the box that says why.
-      const bool box = QByteArray(c.name) == "corto.rte" || QByteArray(c.name) == "vacio.gpx";
+      const bool box = QByteArray(c.name) == "corto.rte" || QByteArray(c.name) == "vacio.gpx" ||
+                       QByteArray(c.name) == "foto.rte";
       QCOMPARE(w.messages.size(), std::size_t(box ? 1 : 0));
     }
   }
