@@ -324,7 +324,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
   };
-  OpenFolder = [](const QUrl& folder) { QDesktopServices::openUrl(folder); };
+  OpenFolder = [](const QUrl& folder) { return QDesktopServices::openUrl(folder); };
 
   // Room for every control and the status line below the waypoint table.
   const int statusHeight = 2 * fontMetrics().lineSpacing() + 2;
@@ -367,7 +367,23 @@ void TForm1::BtnTrackClick() {
 void TForm1::BtnAyudaClick() { FmHelp->ShowAt(frameGeometry().topLeft() + QPoint(25, 60)); }
 
 void TForm1::BtnCarpetaClick() {
-  if (!outputFolder_.empty()) OpenFolder(QUrl::fromLocalFile(ShownPath(outputFolder_)));
+  if (outputFolder_.empty()) return;
+  const QString folder = ShownPath(outputFolder_);
+  if (!OpenFolder(QUrl::fromLocalFile(folder))) {
+    ShowMessage(QMessageBox::Warning,
+                QString::fromUtf8("No se pudo abrir la carpeta «%1»: no hay ningún gestor de "
+                                  "ficheros que la muestre. Los ficheros están allí.")
+                    .arg(folder),
+                {});
+  }
+}
+
+void TForm1::OpenPaths(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths)
+    urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  const std::vector<Job> jobs = DroppedJobs(urls);
+  if (!jobs.empty()) Run(jobs);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

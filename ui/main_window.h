@@ -68,6 +68,9 @@ class TForm1 : public QWidget {
   void BtnAyudaClick();
   void BtnTrackClick();
   void BtnCarpetaClick();
+  // Converts the files and folders given on the window's command line, as
+  // a drop of them would.
+  void OpenPaths(const QStringList& paths);
 
   // Created hidden with the main window; shown by the help button.
   TFmHelp* FmHelp;
@@ -78,8 +81,8 @@ class TForm1 : public QWidget {
   // Shows a message box captioned with the application title.
   std::function<void(QMessageBox::Icon icon, const QString& text, const QString& details)>
       ShowMessage;
-  // Shows a folder in the desktop's file manager.
-  std::function<void(const QUrl& folder)> OpenFolder;
+  // Shows a folder in the desktop's file manager; false when none started.
+  std::function<bool(const QUrl& folder)> OpenFolder;
   // How long a batch runs before its progress dialog comes up.
   int ProgressDelayMs = 500;
 

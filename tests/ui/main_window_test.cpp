@@ -285,6 +285,27 @@ class MainWindowTest : public QObject {
     QVERIFY(w.messages.empty());
   }
 
+  // Files given on the window's command line are converted as a drop of
+  // them would be; "Abrir carpeta" says so when no file manager starts.
+  void openPathsConvertsAndAFolderThatWillNotOpenIsTold() {
+    QTemporaryDir dir;
+    const QString points = dir.filePath(QStringLiteral("p.wpt"));
+    WriteFile(points, kOziWaypoints);
+    Window w;
+    w.form.OpenPaths({points});
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Compe/p.wpt"))));
+    QCOMPARE(w.form.EditFichero->text(), points);
+    QVERIFY(w.messages.empty());
+
+    w.form.OpenFolder = [](const QUrl&) { return false; };
+    QTest::mouseClick(w.form.BtnCarpeta, Qt::LeftButton);
+    QCOMPARE(w.messages.size(), std::size_t(1));
+    QCOMPARE(w.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(w.messages[0].text.startsWith(QString::fromUtf8("No se pudo abrir la carpeta «") +
+                                           dir.filePath(QStringLiteral("Compe"))),
+             qPrintable(w.messages[0].text));
+  }
+
   // After any command the three boxes and both tables belong to one file:
   // the last one converted, or, when none was, the last one tried, with
   // nothing in the tables and the boxes. The boxes take no typing.
@@ -934,7 +955,10 @@ class MainWindowTest : public QObject {
     Window w;
     w.form.CbTodos->setChecked(false);
     QList<QUrl> opened;
-    w.form.OpenFolder = [&](const QUrl& folder) { opened.append(folder); };
+    w.form.OpenFolder = [&](const QUrl& folder) {
+      opened.append(folder);
+      return true;
+    };
     for (const Case& c : cases) {
       w.chosen.clear();
       if (*c.name != '\0') {
