@@ -236,8 +236,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   const QIcon question = vialtrex::ui::Picture("question");
 
   // The accelerators take letters that none of the window's other texts
-  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+G for "También GPX", and
-  // Alt+A for "Abrir carpeta".
+  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+D for the check box, Alt+G
+  // for "También GPX", and Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwModel_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
@@ -255,7 +255,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   BtnAyuda =
       MakeButton(this, "BtnAyuda", "A&yuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
   CbTodos =
-      Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this), "CbTodos");
+      Named(new QCheckBox(QStringLiteral("Todos los ficheros del &directorio"), this), "CbTodos");
   CbTodos->setGeometry(256, 8, 177, 17);
   WidenToText(CbTodos, BtnAyuda->x() - kMargin - CbTodos->x());
   CbTodos->setChecked(true);
@@ -278,6 +278,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   LblEstado->setWordWrap(true);
   LblEstado->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   LblEstado->setTextFormat(Qt::PlainText);
+  // Its words can be selected and copied, with the mouse or the keyboard.
+  LblEstado->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  LblEstado->setFocusPolicy(Qt::StrongFocus);
   LblEstado->setToolTipDuration(vialtrex::ui::kHintHidePauseMs);
   BtnCarpeta = Named(new QPushButton(folder, QStringLiteral("&Abrir carpeta"), this), "BtnCarpeta");
   BtnCarpeta->setIconSize({16, 16});
@@ -307,8 +310,10 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label4->setBuddy(Sgr);
   Label5->setBuddy(Sgw);
 
-  QWidget* const tabOrder[] = {BtnRuta, Sgw,      EditVersion, EditDatum, EditFichero, BtnFicWp,
-                               Sgr,     BtnAyuda, CbTodos,     BtnTrack,  CbGpx,       BtnCarpeta};
+  // Tab follows the window as it is read: row by row, left to right.
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,   BtnAyuda, BtnTrack,
+                               EditFichero, EditVersion, EditDatum, CbGpx,    Sgr,
+                               Sgw,         LblEstado,   BtnCarpeta};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 

@@ -784,7 +784,7 @@ class MainWindowTest : public QObject {
     QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
   }
 
-  // Tab leaves a table for the next control in the design's order, and
+  // Tab walks the window as it is read, row by row and left to right, and
   // Shift+Tab walks back; the arrow keys still move within a table.
   void tabVisitsEveryControlInOrderAndBack() {
     QTemporaryDir dir;
@@ -799,8 +799,8 @@ class MainWindowTest : public QObject {
 
     TForm1& f = w.form;
     const QList<QWidget*> order = {
-        f.BtnRuta,  f.Sgw,     f.EditVersion, f.EditDatum, f.EditFichero, f.BtnFicWp, f.Sgr,
-        f.BtnAyuda, f.CbTodos, f.BtnTrack,    f.CbGpx,     f.BtnCarpeta,  f.BtnRuta};
+        f.BtnRuta,   f.BtnFicWp, f.CbTodos, f.BtnAyuda, f.BtnTrack,  f.EditFichero, f.EditVersion,
+        f.EditDatum, f.CbGpx,    f.Sgr,     f.Sgw,      f.LblEstado, f.BtnCarpeta,  f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -810,6 +810,11 @@ class MainWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
       QCOMPARE(QApplication::focusWidget(), order[i]);
     }
+
+    // The check box has its accelerator; the status line's words can be
+    // selected from the keyboard once Tab has reached it.
+    QCOMPARE(QKeySequence::mnemonic(f.CbTodos->text()), QKeySequence(Qt::ALT | Qt::Key_D));
+    QVERIFY(f.LblEstado->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
 
     f.Sgw->setFocus();
     f.Sgw->setCurrentIndex(f.Sgw->model()->index(0, 1));
