@@ -387,8 +387,9 @@ void TForm1::OpenPaths(const QStringList& paths) {
   QList<QUrl> urls;
   for (const QString& path : paths)
     urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-  const std::vector<Job> jobs = DroppedJobs(urls);
-  if (!jobs.empty()) Run(jobs);
+  std::vector<std::string> passedOver;
+  std::vector<Job> jobs = DroppedJobs(urls, &passedOver);
+  if (!jobs.empty() || !passedOver.empty()) Run(jobs, std::move(passedOver));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -448,7 +449,7 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
   Run({{family, HostPath(chosen), wholeFolder}});
 }
 
-void TForm1::Run(const std::vector<Job>& jobs) {
+void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOver) {
   // Disabling the focused button moves the focus on; it comes back after.
   QWidget* const focused = focusWidget();
   busy_ = true;
@@ -460,6 +461,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   BtnTrack->setEnabled(false);
 
   vialtrex::ui::CommandReport report;
+  report.passedOver = std::move(passedOver);
   report.nothingChosen = jobs.size() == 1 && jobs.front().path.empty();
   report.batch = jobs.size() > 1 || std::any_of(jobs.begin(), jobs.end(),
                                                 [](const Job& job) { return job.wholeFolder; });
@@ -630,7 +632,8 @@ void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
   ShowMessage(QMessageBox::Warning, text, details);
 }
 
-std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
+std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
+                                             std::vector<std::string>* passedOver) const {
   std::vector<Job> jobs;
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
@@ -655,6 +658,8 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       jobs.push_back({Family::Track, path, false});
     } else if (is("gpx")) {
       jobs.push_back({Family::Gpx, path, false});
+    } else if (passedOver != nullptr) {
+      passedOver->push_back(path);
     }
   }
   return jobs;
@@ -663,7 +668,9 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
 // A drop is always a copy: the files stay where they are. A drop taken as
 // a move would let the program they came from delete them afterwards.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!busy_ && CopyOffered(event) && !DroppedJobs(event->mimeData()->urls()).empty()) {
+  std::vector<std::string> passedOver;
+  if (!busy_ && CopyOffered(event) &&
+      !(DroppedJobs(event->mimeData()->urls(), &passedOver).empty() && passedOver.empty())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -685,8 +692,9 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  std::vector<Job> jobs = DroppedJobs(event->mimeData()->urls());
-  if (jobs.empty()) {
+  std::vector<std::string> passedOver;
+  std::vector<Job> jobs = DroppedJobs(event->mimeData()->urls(), &passedOver);
+  if (jobs.empty() && passedOver.empty()) {
     event->ignore();
     return;
   }
@@ -694,8 +702,8 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->accept();
   // Converted once the drop is over: the program the files came from
   // waits for the drop to finish.
-  QTimer::singleShot(0, this, [this, jobs = std::move(jobs)] {
-    if (!busy_) Run(jobs);
+  QTimer::singleShot(0, this, [this, jobs = std::move(jobs), passedOver = std::move(passedOver)] {
+    if (!busy_) Run(jobs, passedOver);
   });
 }
 

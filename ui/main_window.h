@@ -106,10 +106,11 @@ class TForm1 : public QWidget {
   // own, as its command does with the box unticked; each dropped folder
   // whole, its route files, then its waypoint files, then its tracks, then
   // its GPX files, as the commands do with the box ticked. Anything else
-  // is passed over.
-  std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
+  // is passed over, and named in `passedOver` when given.
+  std::vector<Job> DroppedJobs(const QList<QUrl>& urls,
+                               std::vector<std::string>* passedOver = nullptr) const;
   void OpenCommand(vialtrex::Family family, const QString& filter);
-  void Run(const std::vector<Job>& jobs);
+  void Run(const std::vector<Job>& jobs, std::vector<std::string> passedOver = {});
   void ShowWorkspace();
   // After each file: columns wide enough for what they now hold, and both
   // tables back at their first row and column.

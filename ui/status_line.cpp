@@ -336,9 +336,20 @@ QString ManyFiles(const CommandReport& report, const Tally& tally) {
 QString StatusText(const CommandReport& report) {
   if (report.nothingChosen) return QString::fromUtf8("No se ha elegido ningún fichero.");
   const Tally tally = TallyOf(report);
-  QString text = !report.batch && !report.cancelled && report.files.size() == 1
-                     ? OneFile(report.files.front(), tally)
-                     : ManyFiles(report, tally);
+  QString text;
+  if (report.files.empty() && report.emptyFolders.empty() && !report.passedOver.empty()) {
+    text = QString::fromUtf8("Ningún fichero que convertir.");
+  } else {
+    text = !report.batch && !report.cancelled && report.files.size() == 1
+               ? OneFile(report.files.front(), tally)
+               : ManyFiles(report, tally);
+  }
+  if (!report.passedOver.empty()) {
+    QStringList names;
+    for (const std::string& path : report.passedOver) names.append(Quoted(NameOf(path)));
+    text += QString::fromUtf8(" Pasados por alto, por no ser ficheros de GPS: %1.")
+                .arg(JoinedWithY(names));
+  }
   if (tally.unreadable != nullptr && report.batch) {
     text += QStringLiteral(" Detenido: no se pudo leer %1.")
                 .arg(Quoted(NameOf(tally.unreadable->path)));

@@ -291,12 +291,17 @@ class MainWindowTest : public QObject {
     QTemporaryDir dir;
     const QString points = dir.filePath(QStringLiteral("p.wpt"));
     WriteFile(points, kOziWaypoints);
+    const QString notes = dir.filePath(QStringLiteral("leeme.txt"));
+    WriteFile(notes, "notas");
     Window w;
-    w.form.OpenPaths({points});
+    w.form.OpenPaths({points, notes});
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Compe/p.wpt"))));
     QCOMPARE(w.form.EditFichero->text(), points);
     QVERIFY(w.messages.empty());
-
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(QString::fromUtf8(
+                 "Waypoints de OziExplorer «p.wpt»: 1 punto. 1 fichero escrito en Compe. Pasados "
+                 "por alto, por no ser ficheros de GPS: «leeme.txt».")),
+             qPrintable(w.form.LblEstado->toolTip()));
     w.form.OpenFolder = [](const QUrl&) { return false; };
     QTest::mouseClick(w.form.BtnCarpeta, Qt::LeftButton);
     QCOMPARE(w.messages.size(), std::size_t(1));
@@ -304,6 +309,10 @@ class MainWindowTest : public QObject {
     QVERIFY2(w.messages[0].text.startsWith(QString::fromUtf8("No se pudo abrir la carpeta «") +
                                            dir.filePath(QStringLiteral("Compe"))),
              qPrintable(w.messages[0].text));
+    w.form.OpenPaths({notes});
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(
+                 QString::fromUtf8("Ningún fichero que convertir. Pasados por alto")),
+             qPrintable(w.form.LblEstado->toolTip()));
   }
 
   // After any command the three boxes and both tables belong to one file:
