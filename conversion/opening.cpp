@@ -106,6 +106,9 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
   std::vector<std::string> left;
   if (source.name.size() < 4) return left;
   const std::string prefix = source.name.substr(0, source.name.size() - 4) + "_R";
+  // A file of ten thousand routes has ten thousand outputs to look up.
+  std::vector<std::string_view> fresh(written.begin(), written.end());
+  std::sort(fresh.begin(), fresh.end());
   for (const char* subfolder : {"Ozi", "Compe"}) {
     const std::string folder = source.folder + subfolder + kSeparator;
     std::vector<std::string> names;
@@ -122,7 +125,7 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
           std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
       if (number.find("_R") != std::string_view::npos) continue;
       const std::string path = folder + name;
-      if (std::find(written.begin(), written.end(), path) != written.end()) continue;
+      if (std::binary_search(fresh.begin(), fresh.end(), std::string_view(path))) continue;
       if (ws.fs.Kind(source.folder + name) != EntryKind::Missing) continue;
       if (ws.fs.Kind(path) == EntryKind::RegularFile) left.push_back(path);
     }
