@@ -1,5 +1,6 @@
 #include "cli/convert.h"
 
+#include <iterator>
 #include <optional>
 
 #include "conversion/commands.h"
@@ -12,14 +13,18 @@ namespace vialtrex {
 namespace {
 
 constexpr const char* kUsage =
-    "Uso: vialtrex-convert [--route|--waypoint|--track] [--all] [--gpx] [--resumen] FICHERO...\n"
+    "Uso: vialtrex-convert [opciones] FICHERO|CARPETA...\n"
     "\n"
     "Convierte ficheros de ruta (.rte), de waypoint (.wpt) y de track (.plt, .trk) de\n"
     "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) a los dos. Copia cada\n"
     "original en la carpeta Ozi, Compe o Gpx que tiene al lado y escribe allí los\n"
     "ficheros convertidos.\n"
     "\n"
-    "  --route     trata cada FICHERO como fichero de ruta (por omisión, si acaba en .rte)\n"
+    "Una CARPETA se convierte entera: sus rutas, sus waypoints, sus tracks y sus GPX\n"
+    "(hasta 500 de cada clase, por orden de nombre), cada uno según su contenido.\n"
+    "\n"
+    "  --route     trata cada FICHERO como fichero de ruta (por omisión, si acaba en .rte);\n"
+    "              de una CARPETA, solo convierte las rutas\n"
     "  --waypoint  trata cada FICHERO como fichero de waypoint (por omisión, si acaba en .wpt)\n"
     "  --track     trata cada FICHERO como fichero de track (por omisión, si acaba en .plt\n"
     "              o en .trk): un track .plt da un .trk de CompeGPS y al revés\n"
@@ -28,17 +33,27 @@ constexpr const char* kUsage =
     "  --gpx       escribe además, en la carpeta Gpx, un GPX 1.1 con todo lo que\n"
     "              contiene cada FICHERO\n"
     "  --all       convierte todos los ficheros de la misma clase de la carpeta de\n"
-    "              FICHERO (hasta 500); FICHERO no tiene por qué existir\n"
+    "              FICHERO (hasta 500, y siempre FICHERO); FICHERO no tiene por qué\n"
+    "              existir\n"
+    "  -q, --quiet no escribe una línea por fichero; solo los errores y el resumen\n"
+    "  --version   muestra la versión\n"
     "  --resumen   tras cada FICHERO, una tabla (columnas separadas por tabuladores) con\n"
     "              la distancia, la subida y la bajada, la altitud mínima y la máxima\n"
     "              de cada ruta y track, y la duración y el tiempo en movimiento de\n"
     "              cada track\n"
     "  --help      muestra esta ayuda\n"
     "\n"
-    "Sale con 0 si todo se leyó y escribió, 1 si algún fichero no se pudo leer o\n"
-    "convertir o alguna salida falló, y 2 si la orden está mal escrita. Los avisos\n"
-    "(caracteres UTF-8 sin equivalente, puntos sin coordenadas legibles) van a la\n"
-    "salida de errores y no cambian el código de salida.\n";
+    "Termina con una línea de resumen. Sale con 0 si se convirtieron todos los\n"
+    "ficheros pedidos, 1 si alguno (también de una carpeta) no se pudo leer, no se\n"
+    "reconoció, se rechazó, quedó fuera por pasar de 500 o no se pudo escribir, y 2\n"
+    "si la orden está mal escrita. Los avisos (caracteres UTF-8 sin equivalente,\n"
+    "puntos sin coordenadas legibles) van a la salida de errores y no cambian el\n"
+    "código de salida.\n";
+
+constexpr const char* kSeeHelp = " (véase vialtrex-convert --help)\n";
+
+// How many of the files a batch left out are named on standard error.
+constexpr std::size_t kLeftOutNamed = 5;
 
 bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
@@ -72,48 +87,79 @@ class SummaryObserver final : public CommandObserver {
   std::vector<std::pair<std::string, std::string>> tables;
 };
 
-class PrintingObserver final : public CommandObserver {
- public:
-  PrintingObserver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-
-  bool AfterFile(const Workspace&, const std::string& path, const OpenResult& result) override {
-    switch (result.status) {
-      case OpenStatus::NotAFile:
-        err_ << path << ": no existe o no es un fichero normal\n";
-        break;
-      case OpenStatus::Unreadable:
-      case OpenStatus::Refused:
-        break;  // reported once the command has ended
-      case OpenStatus::TooShort:
-        err_ << path << ": " << kNotOziNorCompe << "\n";
-        break;
-      case OpenStatus::Unrecognised:
-        err_ << path << ": formato no reconocido; no se ha convertido\n";
-        break;
-      case OpenStatus::Converted: {
-        out_ << path << ": ";
-        for (std::size_t i = 0; i < result.recognised.size(); ++i) {
-          out_ << (i ? " y " : "") << DescribeFormat(result.recognised[i]);
-        }
-        out_ << "; escritos:";
-        if (result.written.empty()) out_ << " ninguno";
-        for (const std::string& written : result.written) out_ << " " << written;
-        if (IsGpx(result)) {
-          out_ << "; " << DescribeGpxCounts(result);
-        } else if (IsTrack(result)) {
-          out_ << "; " << DescribeTrackCounts(result.tracks);
-        }
-        out_ << "\n";
-        break;
-      }
-    }
-    return true;
+const char* KindOption(Family family) {
+  switch (family) {
+    case Family::Route:
+      return "--route";
+    case Family::Waypoint:
+      return "--waypoint";
+    case Family::Track:
+      return "--track";
+    case Family::Gpx:
+    case Family::Map:
+      break;
   }
+  return "";
+}
 
- private:
-  std::ostream& out_;
-  std::ostream& err_;
+// What a folder argument converts: every kind, each told by its content.
+constexpr Family kFolderFamilies[] = {Family::Route, Family::Waypoint, Family::Track, Family::Gpx,
+                                      Family::Map};
+
+struct Job {
+  Family family;
+  std::string path;
+  bool wholeFolder;
+  bool folderArgument;  // one kind of a folder given whole: finding none is no error
 };
+
+// One line per file: what was written on standard output, what went wrong
+// on standard error. Quiet leaves out the lines of the files converted.
+void PrintFile(const std::string& path, const OpenResult& result, bool quiet, std::ostream& out,
+               std::ostream& err) {
+  switch (result.status) {
+    case OpenStatus::NotAFile:
+      err << path << ": no existe o no es un fichero normal\n";
+      return;
+    case OpenStatus::Unreadable:
+    case OpenStatus::Refused:
+      return;  // reported once the command has ended
+    case OpenStatus::TooShort:
+    case OpenStatus::Unrecognised:
+      if (const std::string why = DescribeNotRecognised(result); !why.empty()) {
+        err << path << ": " << why << "; no se ha convertido\n";
+      } else if (result.status == OpenStatus::TooShort) {
+        err << path << ": " << kNotOziNorCompe << "\n";
+      } else {
+        err << path << ": formato no reconocido; no se ha convertido\n";
+      }
+      return;
+    case OpenStatus::Converted:
+      break;
+  }
+  for (const std::string& left : result.leftFromEarlier) {
+    err << DescribeLeftFromEarlier(left, path) << "\n";
+  }
+  if (quiet) return;
+  out << path << ": ";
+  for (std::size_t i = 0; i < result.recognised.size(); ++i) {
+    out << (i ? " y " : "") << DescribeFormat(result.recognised[i]);
+  }
+  out << "; escritos:";
+  if (result.written.empty()) out << " ninguno";
+  for (const std::string& written : result.written) out << " " << written;
+  for (const std::string& copy : result.copiesReplaced) out << "; copia puesta al día: " << copy;
+  if (IsGpx(result)) {
+    out << "; " << DescribeGpxCounts(result);
+  } else if (IsTrack(result)) {
+    out << "; " << DescribeTrackCounts(result.tracks);
+  }
+  out << "\n";
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -123,85 +169,137 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   bool all = false;
   bool alsoGpx = false;
   bool summary = false;
-  std::vector<std::string> files;
+  bool quiet = false;
+  std::vector<std::string> names;
   bool optionsEnded = false;
   for (const std::string& arg : args) {
+    std::optional<Family> kind;
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
       out << kUsage;
       return 0;
+    } else if (!optionsEnded && arg == "--version") {
+      out << "vialtrex-convert " VIALTREX_VERSION "\n";
+      return 0;
     } else if (!optionsEnded && arg == "--route") {
-      forced = Family::Route;
+      kind = Family::Route;
     } else if (!optionsEnded && arg == "--waypoint") {
-      forced = Family::Waypoint;
+      kind = Family::Waypoint;
     } else if (!optionsEnded && arg == "--track") {
-      forced = Family::Track;
+      kind = Family::Track;
     } else if (!optionsEnded && arg == "--gpx") {
       alsoGpx = true;
     } else if (!optionsEnded && arg == "--resumen") {
       summary = true;
     } else if (!optionsEnded && arg == "--all") {
       all = true;
+    } else if (!optionsEnded && (arg == "-q" || arg == "--quiet")) {
+      quiet = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      err << "vialtrex-convert: opción desconocida: " << arg << "\n\n" << kUsage;
+      err << "vialtrex-convert: opción desconocida: " << arg << kSeeHelp;
       return 2;
     } else {
-      files.push_back(arg);
+      names.push_back(arg);
+    }
+    if (kind) {
+      if (forced && *forced != *kind) {
+        err << "vialtrex-convert: " << KindOption(*forced) << " y " << KindOption(*kind)
+            << " no pueden ir juntas" << kSeeHelp;
+        return 2;
+      }
+      forced = kind;
     }
   }
-  if (files.empty()) {
-    err << "vialtrex-convert: falta el FICHERO\n\n" << kUsage;
+  if (names.empty()) {
+    err << "vialtrex-convert: falta el FICHERO o la CARPETA" << kSeeHelp;
     return 2;
   }
 
-  std::vector<Family> families;
-  for (const std::string& file : files) {
+  std::vector<Job> jobs;
+  for (const std::string& name : names) {
+    // Made absolute as given, without resolving "." or "..": the folder and
+    // the name are then cut from it as from a chosen path.
+    std::string path = name;
+    if (NeedsCurrentFolder(path)) path = fs.CurrentFolder() + path;
+    if (fs.Kind(path) == EntryKind::Folder) {
+      if (!IsSeparator(path.back())) path += kSeparator;
+      if (forced) {
+        jobs.push_back({*forced, path, true, false});
+      } else {
+        for (const Family family : kFolderFamilies) {
+          jobs.push_back({family, path, true, true});
+        }
+      }
+      continue;
+    }
+    Family family;
     if (forced) {
-      families.push_back(*forced);
-    } else if (EndsWithNoCase(file, ".rte")) {
-      families.push_back(Family::Route);
-    } else if (EndsWithNoCase(file, ".wpt")) {
-      families.push_back(Family::Waypoint);
-    } else if (EndsWithNoCase(file, ".plt") || EndsWithNoCase(file, ".trk")) {
-      families.push_back(Family::Track);
-    } else if (EndsWithNoCase(file, ".gpx")) {
-      families.push_back(Family::Gpx);
-    } else if (EndsWithNoCase(file, ".map") || EndsWithNoCase(file, ".imp")) {
-      families.push_back(Family::Map);
+      family = *forced;
+    } else if (EndsWithNoCase(name, ".rte")) {
+      family = Family::Route;
+    } else if (EndsWithNoCase(name, ".wpt")) {
+      family = Family::Waypoint;
+    } else if (EndsWithNoCase(name, ".plt") || EndsWithNoCase(name, ".trk")) {
+      family = Family::Track;
+    } else if (EndsWithNoCase(name, ".gpx")) {
+      family = Family::Gpx;
+    } else if (EndsWithNoCase(name, ".map") || EndsWithNoCase(name, ".imp")) {
+      family = Family::Map;
     } else {
-      err << "vialtrex-convert: " << file
-          << ": no acaba en .rte, .wpt, .plt, .trk ni .gpx; indique --route, --waypoint o "
-             "--track\n";
+      err << "vialtrex-convert: " << name
+          << ": no acaba en .rte, .wpt, .plt, .trk, .gpx, .map ni .imp; indique --route, "
+             "--waypoint o "
+             "--track"
+          << kSeeHelp;
       return 2;
     }
+    jobs.push_back({family, path, all, false});
   }
 
   Workspace ws(fs);
   InitTables(ws);
   ws.AlsoGpx = alsoGpx;
-  PrintingObserver printer(out, err);
   bool failed = false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    // Made absolute as given, without resolving "." or "..": the folder and
-    // the name are then cut from it as from a chosen path.
-    std::string path = files[i];
-    if (NeedsCurrentFolder(path)) path = fs.CurrentFolder() + path;
-
+  std::size_t planned = 0, handed = 0, converted = 0, leftOut = 0, writeFailures = 0;
+  // The kinds a folder argument found nothing of, by folder: a folder
+  // without a single file to convert is an error.
+  std::string emptyFolder;
+  std::size_t emptyKinds = 0;
+  for (const Job& job : jobs) {
     // Told once the command has ended: only then are its outputs in place.
     SummaryObserver summaries;
     const CommandResult result =
-        RunOpenCommand(ws, families[i], path, all, summary ? &summaries : nullptr);
+        RunOpenCommand(ws, job.family, job.path, job.wholeFolder, summary ? &summaries : nullptr);
     std::size_t nextSummary = 0;
     for (const FileOutcome& file : result.files) {
-      printer.AfterFile(ws, file.path, file.result);
+      PrintFile(file.path, file.result, quiet, out, err);
       if (nextSummary < summaries.tables.size() &&
           summaries.tables[nextSummary].first == file.path) {
         out << summaries.tables[nextSummary++].second;
       }
     }
+    planned += result.planned;
+    handed += result.files.size();
+    converted += result.Converted();
     if (result.listedNothing) {
-      err << SplitPath(path).folder << ": no hay ficheros " << PatternOf(families[i]) << "\n";
+      if (job.folderArgument) {
+        emptyKinds = emptyFolder == job.path ? emptyKinds + 1 : 1;
+        emptyFolder = job.path;
+        if (emptyKinds == std::size(kFolderFamilies)) {
+          err << job.path << ": no hay ficheros .rte, .wpt, .plt, .trk, .gpx, .map ni .imp\n";
+          failed = true;
+        }
+      } else {
+        err << SplitPath(job.path).folder << ": no hay ficheros " << PatternOf(job.family) << "\n";
+        failed = true;
+      }
+    }
+    if (!result.leftOut.empty()) {
+      err << DescribeLeftOut(SplitPath(job.path).folder, PatternOf(job.family), result.leftOut,
+                             kLeftOutNamed)
+          << "\n";
+      leftOut += result.leftOut.size();
       failed = true;
     }
     if (const FileOutcome* unreadable = result.Unreadable()) {
@@ -210,19 +308,29 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     for (const Failure& failure : ws.Failures) {
       err << DescribeFailure(failure) << "\n";
+      if (!IsRefusal(failure.kind)) ++writeFailures;
       failed = true;
     }
     // Warnings tell of files that were converted, or refused for a reason
     // of their own: the status comes from the files.
     for (const Warning& warning : ws.Warnings) err << DescribeWarning(warning) << "\n";
+    // Every file asked for, one of a folder too, must have been converted;
+    // a name given with --all only points at its folder.
     for (const FileOutcome& file : result.files) {
-      const bool named = file.path == path;
-      const OpenStatus status = file.result.status;
-      if (named && status != OpenStatus::Converted && !(all && status == OpenStatus::NotAFile)) {
-        failed = true;
-      }
+      if (file.result.status != OpenStatus::Converted) failed = true;
     }
+    if (!job.wholeFolder && result.files.empty()) failed = true;
   }
+
+  std::string summary =
+      "Convertidos " + std::to_string(converted) + " de " + Plural(planned, "fichero", "ficheros");
+  if (handed < planned) summary += "; " + std::to_string(planned - handed) + " sin abrir";
+  if (handed > converted) summary += "; " + std::to_string(handed - converted) + " sin convertir";
+  if (leftOut > 0) summary += "; " + std::to_string(leftOut) + " fuera del límite de 500";
+  if (writeFailures > 0) {
+    summary += "; " + Plural(writeFailures, "fallo al escribir", "fallos al escribir");
+  }
+  out << summary << ".\n";
   return failed ? 1 : 0;
 }
 

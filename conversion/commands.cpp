@@ -1,5 +1,7 @@
 #include "conversion/commands.h"
 
+#include <algorithm>
+
 #include "core/folder_list.h"
 #include "core/output.h"
 #include "core/paths.h"
@@ -11,6 +13,12 @@ const FileOutcome* CommandResult::Unreadable() const {
     if (file.result.status == OpenStatus::Unreadable) return &file;
   }
   return nullptr;
+}
+
+std::size_t CommandResult::Converted() const {
+  return static_cast<std::size_t>(std::count_if(
+      files.begin(), files.end(),
+      [](const FileOutcome& file) { return file.result.status == OpenStatus::Converted; }));
 }
 
 namespace {
@@ -36,17 +44,32 @@ bool HandOver(Workspace& ws, Family family, const std::string& path, CommandResu
 void RunFiles(Workspace& ws, Family family, const std::string& fileName, bool wholeFolder,
               CommandObserver* observer, CommandResult& result) {
   if (!wholeFolder) {
+    result.planned = 1;
     HandOver(ws, family, fileName, result, observer, 0, 1);
     return;
   }
 
-  const std::string folder = SplitPath(fileName).folder;
-  if (!ListFolder(ws, folder, std::string(PatternOf(family)), ws.FolderFiles)) {
+  const PathParts chosen = SplitPath(fileName);
+  const std::string& folder = chosen.folder;
+  std::vector<std::string> leftOut;
+  ListFolder(ws, folder, std::string(PatternOf(family)), ws.FolderFiles, &leftOut);
+  // The file the user picked is what they came for: it takes its turn in
+  // byte order even when the cap, its name or its being hidden would have
+  // left it out of the list.
+  std::vector<std::string>& names = ws.FolderFiles;
+  if (!chosen.name.empty() && std::find(names.begin(), names.end(), chosen.name) == names.end() &&
+      ws.fs.Kind(fileName) == EntryKind::RegularFile) {
+    std::erase(leftOut, chosen.name);
+    names.insert(std::lower_bound(names.begin(), names.end(), chosen.name), chosen.name);
+  }
+  for (const std::string& name : leftOut) result.leftOut.push_back(folder + name);
+  if (names.empty()) {
     result.listedNothing = true;
     return;
   }
   // The list is walked by index over a count taken once.
-  const std::size_t count = ws.FolderFiles.size();
+  const std::size_t count = names.size();
+  result.planned = count;
   for (std::size_t i = 0; i < count; ++i) {
     if (!HandOver(ws, family, folder + ws.FolderFiles[i], result, observer, i, count)) break;
   }
@@ -69,7 +92,10 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
     if (failure.kind != Failure::Kind::WriteOutput && failure.kind != Failure::Kind::CopySource) {
       continue;
     }
-    for (FileOutcome& file : result.files) std::erase(file.result.written, failure.path);
+    for (FileOutcome& file : result.files) {
+      std::erase(file.result.written, failure.path);
+      std::erase(file.result.copiesReplaced, failure.path);
+    }
   }
   return result;
 }

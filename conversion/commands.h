@@ -32,12 +32,19 @@ struct FileOutcome {
 struct CommandResult {
   bool listedNothing = false;  // a batch found no matching file
   bool cancelled = false;
+  std::size_t planned = 0;         // the files the command meant to hand over
   std::vector<FileOutcome> files;  // in the order they were handed over
+  // Matching files of the folder past the 500 a batch takes, by path, in
+  // the order they would have come: not handed over at all.
+  std::vector<std::string> leftOut;
+  std::size_t Converted() const;
   // The file that could not be read, which ended the command.
   const FileOutcome* Unreadable() const;
 };
 
-// `fileName` is the chosen path (empty when the dialog was cancelled).
+// `fileName` is the chosen path (empty when the dialog was cancelled). In a
+// folder batch the chosen file is converted wherever it stands in the
+// folder, even past the 500 the batch takes of the others.
 // Failures the converter passed over are in ws.Failures afterwards.
 CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fileName,
                              bool wholeFolder, CommandObserver* observer = nullptr);

@@ -1,5 +1,9 @@
 #include "conversion/messages.h"
 
+#include <algorithm>
+
+#include "core/paths.h"
+
 namespace vialtrex {
 
 namespace {
@@ -140,6 +144,50 @@ std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit) {
 std::string DescribeOutOfMemory(std::uint64_t size) {
   return "ocupa " + Grouped(size) + " bytes (" + Approximate(size) +
          "), más de lo que este equipo puede tener en memoria para convertirlo";
+}
+
+std::string DescribeLeftOut(const std::string& folder, std::string_view pattern,
+                            const std::vector<std::string>& leftOut, std::size_t named) {
+  const std::size_t count = leftOut.size();
+  std::string text =
+      "En " + Quoted(folder) +
+      (count == 1 ? " queda sin convertir 1 fichero "
+                  : " quedan sin convertir " + std::to_string(count) + " ficheros ") +
+      std::string(pattern) + " más allá de los 500 que se convierten de una vez: ";
+  const std::size_t shown = std::min(named, count);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += i + 1 == shown && shown == count ? " y " : ", ";
+    text += Quoted(SplitPath(leftOut[i]).name);
+  }
+  if (shown < count) text += " y " + std::to_string(count - shown) + " más";
+  return text;
+}
+
+std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source) {
+  return Quoted(output) + " queda de una conversión anterior: " + Quoted(SplitPath(source).name) +
+         " ya no tiene esa ruta; no se ha borrado";
+}
+
+std::string DescribeNotRecognised(const OpenResult& result) {
+  if (result.binary) return "no es un fichero de texto";
+  if (!result.otherFamily) return {};
+  const auto kind = [](Family family) {
+    switch (family) {
+      case Family::Route:
+        return "rutas";
+      case Family::Waypoint:
+        return "waypoints";
+      case Family::Track:
+        return "tracks";
+      case Family::Gpx:
+        return "GPX";
+      case Family::Map:
+        return "mapas calibrados";
+    }
+    return "";
+  };
+  return std::string("es un fichero de ") + kind(*result.otherFamily) + ", no de " +
+         kind(result.family);
 }
 
 std::string DescribeFormat(Format format) {

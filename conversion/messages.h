@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "conversion/opening.h"
 #include "core/workspace.h"
@@ -22,6 +24,16 @@ std::string DescribeTooLarge(std::uint64_t size, std::uint64_t limit);
 // ran out on the way.
 std::string DescribeOutOfMemory(std::uint64_t size);
 std::string DescribeFormat(Format format);
+// Why an unrecognised or too short file was not converted, when more can
+// be said than that: "es un fichero de waypoints, no de tracks", "no es un
+// fichero de texto". Empty otherwise.
+std::string DescribeNotRecognised(const OpenResult& result);
+// A route output of `source` that its conversion did not write.
+std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source);
+// The matching files of `folder` that a batch left out past its 500: how
+// many, and the first `named` of them by name.
+std::string DescribeLeftOut(const std::string& folder, std::string_view pattern,
+                            const std::vector<std::string>& leftOut, std::size_t named);
 // "1 track, 2 segmentos, 1500 puntos".
 std::string DescribeTrackCounts(const TrackCounts& counts);
 // "3 waypoints, 1 ruta, 2 tracks, 4 segmentos, 1500 puntos de track".

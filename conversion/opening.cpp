@@ -62,13 +62,21 @@ void LoadContent(Workspace& ws, std::string content) {
 
 namespace {
 
-// Puts the source's bytes into its format's subfolder unless a file of
-// that name is already there: the first copy of a source always stays. Like
-// a copy made by hand, it is readable by no one who cannot read the source.
-// A large copy is written while the file is converted, so `bytes` must
-// last until FinishBackgroundWrites.
+// Whether the file at `path` holds exactly `bytes`.
+bool HoldsBytes(Workspace& ws, const std::string& path, std::string_view bytes) {
+  std::string held;
+  return ws.fs.ReadFile(path, held, bytes.size()) && held == bytes;
+}
+
+// Puts the source's bytes into its format's subfolder. A copy already
+// there stays untouched when it holds the same bytes; one that does not is
+// replaced like any output, whole or not at all, as an old copy beside
+// fresh conversions of the new source would be taken for their source.
+// Like a copy made by hand, it is readable by no one who cannot read the
+// source. A large copy is written while the file is converted, so `bytes`
+// must last until FinishBackgroundWrites.
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
-                const PathParts& source, std::string_view bytes) {
+                const PathParts& source, std::string_view bytes, OpenResult& result) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   const std::string target = folder + source.name;
   if (IoResult place = CheckOutputPlace(ws, target); !place) {
@@ -76,11 +84,70 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
     return;
   }
   ws.CommandGpx.insert(target);
-  if (OutputWillExist(ws, target)) return;
-  IoResult result = WriteWholeInBackground(ws, target, bytes, /*replace=*/false, path);
-  if (!result && !OutputWillExist(ws, target)) {
-    ws.Report(Failure::Kind::CopySource, target, result.reason);
+  // Made by this command already: the same source given twice.
+  if (ws.PendingByTarget.count(target) > 0) return;
+  const EntryKind existing = ws.fs.Kind(target);
+  if (existing != EntryKind::Missing &&
+      (existing != EntryKind::RegularFile || HoldsBytes(ws, target, bytes))) {
+    return;
   }
+  const bool replace = existing == EntryKind::RegularFile;
+  IoResult written = WriteWholeInBackground(ws, target, bytes, replace, path);
+  if (!written) {
+    // Another copy that took the name meanwhile is as good as this one.
+    if (replace || !OutputWillExist(ws, target)) {
+      ws.Report(Failure::Kind::CopySource, target, written.reason);
+    }
+    return;
+  }
+  if (replace) result.copiesReplaced.push_back(target);
+}
+
+// Route files in the Ozi and Compe folders named as this source's routes
+// are (base + "_R" + number + ".rte") that this conversion did not write:
+// routes the source held when it was converted before. They are told, not
+// deleted: the user may still want them.
+std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& source,
+                                               const std::vector<std::string>& written) {
+  std::vector<std::string> left;
+  if (source.name.size() < 4) return left;
+  const std::string prefix = source.name.substr(0, source.name.size() - 4) + "_R";
+  // A file of ten thousand routes has ten thousand outputs to look up.
+  std::vector<std::string_view> fresh(written.begin(), written.end());
+  std::sort(fresh.begin(), fresh.end());
+  for (const char* subfolder : {"Ozi", "Compe"}) {
+    const std::string folder = source.folder + subfolder + kSeparator;
+    std::vector<std::string> names;
+    if (ws.fs.Kind(folder) != EntryKind::Folder || !ws.fs.ListNames(folder, names)) continue;
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+          !name.ends_with(".rte")) {
+        continue;
+      }
+      // "A_R1_R2.rte" is a route of the source "A_R1.rte"; a name that is
+      // itself a source beside this one is that source's copy.
+      const std::string_view number =
+          std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+      if (number.find("_R") != std::string_view::npos) continue;
+      const std::string path = folder + name;
+      if (std::binary_search(fresh.begin(), fresh.end(), std::string_view(path))) continue;
+      if (ws.fs.Kind(source.folder + name) != EntryKind::Missing) continue;
+      if (ws.fs.Kind(path) == EntryKind::RegularFile) left.push_back(path);
+    }
+  }
+  return left;
+}
+
+// A NUL or another control byte that no text file holds, among the first
+// bytes: what a picture, an archive or a program starts with.
+bool LooksBinary(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 512);
+  return std::any_of(head.begin(), head.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x0C &&
+           byte != 0x1A;
+  });
 }
 
 // The waypoints lead the point table of a GPX input.
@@ -172,7 +239,7 @@ void ConvertRows(Workspace& ws, Family family, const std::string& path, const Pa
         if (result.status == OpenStatus::Unrecognised) result.status = OpenStatus::Refused;
         continue;
       }
-      CopySource(ws, row.subfolder, path, source, sourceBytes);
+      CopySource(ws, row.subfolder, path, source, sourceBytes, result);
     } else {
       const bool skipsBlank =
           row.format == Format::CompeRoute || row.format == Format::CompeWaypoints;
@@ -199,7 +266,7 @@ void ConvertRows(Workspace& ws, Family family, const std::string& path, const Pa
           continue;
         }
       }
-      CopySource(ws, row.subfolder, path, source, sourceBytes);
+      CopySource(ws, row.subfolder, path, source, sourceBytes, result);
       ws.UnreadablePoints = 0;
       row.read(ws);
       // A file read twice, as both route formats, has its points counted once.
@@ -255,10 +322,12 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   const std::string_view sourceBytes = utf8.utf8 ? std::string_view(original) : ws.FileContent;
   if (byLines && ws.FileLines.size() < 2) {
     result.status = OpenStatus::TooShort;
+    result.binary = LooksBinary(sourceBytes);
     return result;
   }
 
   const PathParts source = SplitPath(path);
+  if (ws.KeepLastTables) SwapSpareTables(ws);
   ws.Routes.Clear();
   ws.Points.Clear();
   ws.Tracks.clear();
@@ -306,6 +375,15 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
       ws.Report(Failure::Kind::OutOfMemory, path, DescribeOutOfMemory(sourceBytes.size()));
     }
   }
+  if (result.status == OpenStatus::Unrecognised && byLines) {
+    result.binary = LooksBinary(sourceBytes);
+    for (const FormatRow& row : ConversionTable()) {
+      if (row.family != family && row.recognise != nullptr && row.recognise(first, second)) {
+        result.otherFamily = row.family;
+        break;
+      }
+    }
+  }
   if (result.status == OpenStatus::Converted) {
     if (utf8.replaced > 0) {
       ws.Warnings.push_back({Warning::Kind::Utf8Replaced, path, utf8.replaced, {}});
@@ -315,9 +393,17 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
     }
     result.routes = ws.Routes.IsEmpty() ? 0 : ws.Routes.RowCount() - 1;
     result.points = ws.Points.IsEmpty() ? 0 : ws.Points.RowCount() - 1;
+    result.version = ws.VersionText;
+    result.datum = ws.DatumText;
+  } else if (ws.KeepLastTables) {
+    SwapSpareTables(ws);
   }
   result.written = std::move(ws.WrittenFiles);
   ws.WrittenFiles.clear();
+  if (result.status == OpenStatus::Converted &&
+      (family == Family::Route || family == Family::Gpx)) {
+    result.leftFromEarlier = RoutesLeftFromEarlier(ws, source, result.written);
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 // table names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,25 @@ struct OpenResult {
   std::string reason;              // for Unreadable
   std::vector<Format> recognised;  // in the order the readers ran
   std::vector<std::string> written;
+  // Copies of the source whose older bytes were replaced by the source's.
+  std::vector<std::string> copiesReplaced;
+  // Route outputs named after this source that this conversion did not
+  // write: left from an earlier one, when the source held more routes.
+  std::vector<std::string> leftFromEarlier;
   TrackCounts tracks;  // what the track readers read
   // The data rows the readers left in the route and waypoint tables.
   int routes = 0;
   int points = 0;
   // The waypoints a GPX input held (they lead its waypoint table).
   std::size_t waypoints = 0;
+  // Why a file was not recognised, when it can be told: it starts as a
+  // file of another family does (a waypoint file opened as a track), or
+  // it is no text at all.
+  std::optional<Family> otherFamily;
+  bool binary = false;
+  // The version and datum the readers found, when converted.
+  std::string version;
+  std::string datum;
 };
 
 // Opens `path` with the rows of `family`.

@@ -36,20 +36,22 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 }
 
 bool ListFolder(Workspace& ws, std::string folder, std::string pattern,
-                std::vector<std::string>& list) {
+                std::vector<std::string>& list, std::vector<std::string>* leftOut) {
   if (folder.empty()) folder = ws.fs.ExecutableFolder();
   if (pattern.empty()) pattern = "*.*";
   ws.SearchPattern = folder + pattern;
   list.clear();
+  if (leftOut != nullptr) leftOut->clear();
 
   std::vector<std::string> names;
   if (!ws.fs.ListNames(folder, names)) return false;
   std::sort(names.begin(), names.end());
   for (std::string& name : names) {
-    if (list.size() == kMaxFolderFiles) break;
+    const bool full = list.size() == kMaxFolderFiles;
+    if (full && leftOut == nullptr) break;
     if (!MatchesPattern(name, pattern)) continue;
     if (ws.fs.Kind(folder + name) != EntryKind::RegularFile) continue;
-    list.push_back(std::move(name));
+    (full ? *leftOut : list).push_back(std::move(name));
   }
   return !list.empty();
 }

@@ -19,8 +19,10 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // `pattern`, passing over the host's hidden files and anything else; the names in
 // ascending byte order, at most 500, so a batch is repeatable. An empty
 // folder means the program's own, an empty pattern "*.*". False, with the
-// list empty, when nothing matched.
+// list empty, when nothing matched. The matching files past the 500 go to
+// `leftOut`, when given, in the same order, so that a batch can say which
+// it did not convert.
 bool ListFolder(Workspace& ws, std::string folder, std::string pattern,
-                std::vector<std::string>& list);
+                std::vector<std::string>& list, std::vector<std::string>* leftOut = nullptr);
 
 }  // namespace vialtrex

@@ -18,18 +18,32 @@ void Workspace::Report(Failure::Kind kind, std::string path, std::string reason)
   Failures.push_back(std::move(failure));
 }
 
+namespace {
+void WriteTitles(Table& routes, Table& points) {
+  routes.SetCell(1, 0, " Ruta");
+  routes.SetCell(2, 0, " Nombre");
+  routes.SetCell(3, 0, " Comentario");
+  points.SetCell(1, 0, " Ruta");
+  points.SetCell(2, 0, " Wp");
+  points.SetCell(3, 0, " Nombre");
+  points.SetCell(4, 0, " Latitud");
+  points.SetCell(5, 0, " Longitud");
+  points.SetCell(6, 0, " Comentario");
+}
+}  // namespace
+
 void InitTables(Workspace& ws) {
-  ws.Routes.SetCell(1, 0, " Ruta");
-  ws.Routes.SetCell(2, 0, " Nombre");
-  ws.Routes.SetCell(3, 0, " Comentario");
-  ws.Points.SetCell(1, 0, " Ruta");
-  ws.Points.SetCell(2, 0, " Wp");
-  ws.Points.SetCell(3, 0, " Nombre");
-  ws.Points.SetCell(4, 0, " Latitud");
-  ws.Points.SetCell(5, 0, " Longitud");
-  ws.Points.SetCell(6, 0, " Comentario");
+  WriteTitles(ws.Routes, ws.Points);
+  WriteTitles(ws.SpareRoutes, ws.SparePoints);
   ws.FileContent.clear();
   ws.FileLines.clear();
+}
+
+void SwapSpareTables(Workspace& ws) {
+  std::swap(ws.Routes, ws.SpareRoutes);
+  std::swap(ws.Points, ws.SparePoints);
+  ws.Tracks.swap(ws.SpareTracks);
+  ws.PointExtras.swap(ws.SparePointExtras);
 }
 
 }  // namespace vialtrex

@@ -125,6 +125,17 @@ struct Workspace {
   // Also write a GPX file of everything each input holds.
   bool AlsoGpx = false;
 
+  // The window shows the tables of the last file converted: with this
+  // set, a file that gives nothing (unrecognised, refused) leaves the
+  // tables as the last file converted left them. The file is read into
+  // the spare tables, which are swapped back when it gives nothing; both
+  // sets keep their room from one file to the next.
+  bool KeepLastTables = false;
+  Table SpareRoutes{kRouteColumns};
+  Table SparePoints{kWaypointColumns};
+  std::vector<Track> SpareTracks;
+  std::vector<PointExtra> SparePointExtras;
+
   // The bytes of the file being converted and its lines as views into them.
   std::string FileContent;
   std::vector<std::string_view> FileLines;
@@ -166,5 +177,8 @@ struct Workspace {
 
 // Writes the column titles and empties the line list.
 void InitTables(Workspace& ws);
+
+// Exchanges the tables with the spare ones (see KeepLastTables).
+void SwapSpareTables(Workspace& ws);
 
 }  // namespace vialtrex

@@ -19,7 +19,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   gpsbabel geographiclib-tools libxml2-utils gdal-bin
   xvfb xauth
-  dpkg-dev file lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 case ${1:-} in
   --only)

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "conversion/messages.h"
+#include "core/folder_list.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "ui/batch_progress.h"
@@ -145,9 +146,12 @@ QPushButton* MakeButton(QWidget* window, const char* name, const char* text, con
   return button;
 }
 
+// The boxes say what the file shown holds: typing into them would change
+// nothing, so they are read-only, still to be selected and copied.
 QLineEdit* MakeEdit(QWidget* window, const char* name, QRect place) {
   QLineEdit* edit = Named(new QLineEdit(window), name);
   edit->setGeometry(place);
+  edit->setReadOnly(true);
   return edit;
 }
 
@@ -246,6 +250,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   setAutoFillBackground(true);
   setAcceptDrops(true);
 
+  // The tables show the last file converted, whatever came after it.
+  ws.KeepLastTables = true;
   sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, ws.PointExtras, this);
   sgwFilter_ = new vialtrex::ui::PointFilter(this);
@@ -267,8 +273,8 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   const QIcon question = vialtrex::ui::Picture("question");
 
   // The accelerators take letters that none of the window's other texts
-  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+G for "También GPX", and
-  // Alt+A for "Abrir carpeta".
+  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+D for the check box, Alt+G
+  // for "También GPX", and Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwFilter_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
@@ -286,7 +292,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   BtnAyuda =
       MakeButton(this, "BtnAyuda", "A&yuda", question, {18, 18}, {452, 4, 89, 25}, kWaypointHint);
   CbTodos =
-      Named(new QCheckBox(QStringLiteral("Todos los ficheros del directorio"), this), "CbTodos");
+      Named(new QCheckBox(QStringLiteral("Todos los ficheros del &directorio"), this), "CbTodos");
   CbTodos->setGeometry(256, 8, 177, 17);
   WidenToText(CbTodos, BtnAyuda->x() - kMargin - CbTodos->x());
   CbTodos->setChecked(true);
@@ -312,6 +318,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   LblEstado->setWordWrap(true);
   LblEstado->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   LblEstado->setTextFormat(Qt::PlainText);
+  // Its words can be selected and copied, with the mouse or the keyboard.
+  LblEstado->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  LblEstado->setFocusPolicy(Qt::StrongFocus);
   LblEstado->setToolTipDuration(vialtrex::ui::kHintHidePauseMs);
   BtnCarpeta = Named(new QPushButton(folder, QStringLiteral("&Abrir carpeta"), this), "BtnCarpeta");
   BtnCarpeta->setIconSize({16, 16});
@@ -342,9 +351,11 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label4->setBuddy(Sgr);
   Label5->setBuddy(Sgw);
 
-  QWidget* const tabOrder[] = {BtnRuta,  Sgw,        EditVersion, EditDatum, EditFichero,
-                               BtnFicWp, Sgr,        BtnAyuda,    CbTodos,   BtnTrack,
-                               CbGpx,    BtnCarpeta, CbMapa};
+  // Tab follows the window as it is read: row by row, left to right; the
+  // map's check box, beside the tables, last.
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,    BtnAyuda, BtnTrack,
+                               EditFichero, EditVersion, EditDatum,  CbGpx,    Sgr,
+                               Sgw,         LblEstado,   BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -366,7 +377,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
   };
-  OpenFolder = [](const QUrl& folder) { QDesktopServices::openUrl(folder); };
+  OpenFolder = [](const QUrl& folder) { return QDesktopServices::openUrl(folder); };
 
   // The design's place on the screen, not centred; wider by the map when
   // it was last shown.
@@ -416,7 +427,24 @@ void TForm1::BtnTrackClick() {
 void TForm1::BtnAyudaClick() { FmHelp->ShowAt(frameGeometry().topLeft() + QPoint(25, 60)); }
 
 void TForm1::BtnCarpetaClick() {
-  if (!outputFolder_.empty()) OpenFolder(QUrl::fromLocalFile(ShownPath(outputFolder_)));
+  if (outputFolder_.empty()) return;
+  const QString folder = ShownPath(outputFolder_);
+  if (!OpenFolder(QUrl::fromLocalFile(folder))) {
+    ShowMessage(QMessageBox::Warning,
+                QString::fromUtf8("No se pudo abrir la carpeta «%1»: no hay ningún gestor de "
+                                  "ficheros que la muestre. Los ficheros están allí.")
+                    .arg(folder),
+                {});
+  }
+}
+
+void TForm1::OpenPaths(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths)
+    urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  std::vector<std::string> passedOver;
+  std::vector<Job> jobs = DroppedJobs(urls, &passedOver);
+  if (!jobs.empty() || !passedOver.empty()) Run(jobs, std::move(passedOver));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -510,8 +538,10 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
     family = Family::Gpx;
   }
   const bool wholeFolder = CbTodos->isChecked();
-  // A cancel with the box ticked would leave the batch no folder to walk.
-  if (chosen.isEmpty() && wholeFolder) {
+  // A cancel converts nothing, so the boxes and tables keep showing the
+  // file they showed; with the box ticked it would leave the batch no
+  // folder to walk.
+  if (chosen.isEmpty()) {
     vialtrex::ui::CommandReport report;
     report.nothingChosen = true;
     ShowStatus(report);
@@ -520,7 +550,7 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
   Run({{family, HostPath(chosen), wholeFolder}});
 }
 
-void TForm1::Run(const std::vector<Job>& jobs) {
+void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOver) {
   // Disabling the focused button moves the focus on; it comes back after.
   QWidget* const focused = focusWidget();
   busy_ = true;
@@ -536,12 +566,14 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   BtnTrack->setEnabled(false);
 
   vialtrex::ui::CommandReport report;
+  report.passedOver = std::move(passedOver);
   report.nothingChosen = jobs.size() == 1 && jobs.front().path.empty();
   report.batch = jobs.size() > 1 || std::any_of(jobs.begin(), jobs.end(),
                                                 [](const Job& job) { return job.wholeFolder; });
   std::vector<vialtrex::Failure> failures;
   std::vector<vialtrex::Warning> warnings;
   std::optional<vialtrex::FileOutcome> unreadable;
+  std::size_t jobsStarted = 0;
   {
     vialtrex::ui::BatchProgress progress(
         this, ProgressDelayMs, [this] { ShowWorkspace(); },
@@ -550,17 +582,34 @@ void TForm1::Run(const std::vector<Job>& jobs) {
           ShowNewTables();
         });
     for (const Job& job : jobs) {
+      ++jobsStarted;
       vialtrex::CommandResult result =
           vialtrex::RunOpenCommand(ws, job.family, job.path, job.wholeFolder, &progress);
       failures.insert(failures.end(), ws.Failures.begin(), ws.Failures.end());
       warnings.insert(warnings.end(), ws.Warnings.begin(), ws.Warnings.end());
       if (const vialtrex::FileOutcome* file = result.Unreadable()) unreadable = *file;
       if (result.listedNothing) report.emptyFolders.push_back(vialtrex::SplitPath(job.path).folder);
+      report.planned += result.planned;
+      report.leftOut.insert(report.leftOut.end(), result.leftOut.begin(), result.leftOut.end());
       for (vialtrex::FileOutcome& file : result.files) report.files.push_back(std::move(file));
       if (unreadable || progress.Cancelled()) break;
     }
     report.cancelled = progress.Cancelled();
   }
+  // The jobs a cancel kept from starting count among what is left.
+  if (report.cancelled) {
+    for (std::size_t next = jobsStarted; next < jobs.size(); ++next) {
+      const Job& job = jobs[next];
+      std::vector<std::string> names;
+      if (!job.wholeFolder) {
+        ++report.planned;
+      } else if (vialtrex::ListFolder(ws, vialtrex::SplitPath(job.path).folder,
+                                      std::string(vialtrex::PatternOf(job.family)), names)) {
+        report.planned += names.size();
+      }
+    }
+  }
+  ShowLastConverted(report);
   // A GPX refused is told by its file's own words in the status line; the
   // count there is of outputs that could not be written.
   report.failures = static_cast<std::size_t>(std::count_if(
@@ -574,6 +623,7 @@ void TForm1::Run(const std::vector<Job>& jobs) {
   QTimer::singleShot(0, MapPane1, [this] {
     if (!busy_) MapPane1->ShowWorkspace(ws);
   });
+  ShowNewTables();
 
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
@@ -650,6 +700,33 @@ void TForm1::ClearRouteFilter() {
   MapPane1->SelectRouteRow(-1);
 }
 
+void TForm1::ShowLastConverted(const vialtrex::ui::CommandReport& report) {
+  if (report.files.empty()) return;
+  // The tables still hold the last file converted (KeepLastTables); the
+  // boxes are set to match them.
+  const auto converted =
+      std::find_if(report.files.rbegin(), report.files.rend(), [](const vialtrex::FileOutcome& f) {
+        return f.result.status == vialtrex::OpenStatus::Converted;
+      });
+  if (converted != report.files.rend()) {
+    ws.CurrentFile = converted->path;
+    ws.VersionText = converted->result.version;
+    ws.DatumText = converted->result.datum;
+  } else {
+    // Nothing of this command to show: the tables of an earlier one would
+    // be taken for this file's.
+    ws.CurrentFile = report.files.back().path;
+    ws.VersionText.clear();
+    ws.DatumText.clear();
+    for (vialtrex::Table* table : {&ws.Routes, &ws.Points}) {
+      table->Clear();
+      table->SetRowCount(2);
+    }
+    ws.Tracks.clear();
+    ws.PointExtras.clear();
+  }
+}
+
 void TForm1::ShowNewTables() {
   FitColumns(Sgr, kRouteWidths);
   FitColumns(Sgw, kWaypointWidths);
@@ -716,7 +793,8 @@ void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
   ShowMessage(QMessageBox::Warning, text, details);
 }
 
-std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
+std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
+                                             std::vector<std::string>* passedOver) const {
   std::vector<Job> jobs;
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
@@ -741,6 +819,8 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
       jobs.push_back({Family::Track, path, false});
     } else if (is("gpx")) {
       jobs.push_back({Family::Gpx, path, false});
+    } else if (passedOver != nullptr) {
+      passedOver->push_back(path);
     }
   }
   return jobs;
@@ -749,7 +829,9 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls) const {
 // A drop is always a copy: the files stay where they are. A drop taken as
 // a move would let the program they came from delete them afterwards.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!busy_ && CopyOffered(event) && !DroppedJobs(event->mimeData()->urls()).empty()) {
+  std::vector<std::string> passedOver;
+  if (!busy_ && CopyOffered(event) &&
+      !(DroppedJobs(event->mimeData()->urls(), &passedOver).empty() && passedOver.empty())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -771,8 +853,9 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  std::vector<Job> jobs = DroppedJobs(event->mimeData()->urls());
-  if (jobs.empty()) {
+  std::vector<std::string> passedOver;
+  std::vector<Job> jobs = DroppedJobs(event->mimeData()->urls(), &passedOver);
+  if (jobs.empty() && passedOver.empty()) {
     event->ignore();
     return;
   }
@@ -780,8 +863,8 @@ void TForm1::dropEvent(QDropEvent* event) {
   event->accept();
   // Converted once the drop is over: the program the files came from
   // waits for the drop to finish.
-  QTimer::singleShot(0, this, [this, jobs = std::move(jobs)] {
-    if (!busy_) Run(jobs);
+  QTimer::singleShot(0, this, [this, jobs = std::move(jobs), passedOver = std::move(passedOver)] {
+    if (!busy_) Run(jobs, passedOver);
   });
 }
 

@@ -78,6 +78,9 @@ class TForm1 : public QWidget {
   void BtnAyudaClick();
   void BtnTrackClick();
   void BtnCarpetaClick();
+  // Converts the files and folders given on the window's command line, as
+  // a drop of them would.
+  void OpenPaths(const QStringList& paths);
 
   // Created hidden with the main window; shown by the help button.
   TFmHelp* FmHelp;
@@ -88,8 +91,8 @@ class TForm1 : public QWidget {
   // Shows a message box captioned with the application title.
   std::function<void(QMessageBox::Icon icon, const QString& text, const QString& details)>
       ShowMessage;
-  // Shows a folder in the desktop's file manager.
-  std::function<void(const QUrl& folder)> OpenFolder;
+  // Shows a folder in the desktop's file manager; false when none started.
+  std::function<bool(const QUrl& folder)> OpenFolder;
   // How long a batch runs before its progress dialog comes up.
   int ProgressDelayMs = 500;
 
@@ -113,14 +116,19 @@ class TForm1 : public QWidget {
   // own, as its command does with the box unticked; each dropped folder
   // whole, its route files, then its waypoint files, then its tracks, then
   // its GPX files, as the commands do with the box ticked. Anything else
-  // is passed over.
-  std::vector<Job> DroppedJobs(const QList<QUrl>& urls) const;
+  // is passed over, and named in `passedOver` when given.
+  std::vector<Job> DroppedJobs(const QList<QUrl>& urls,
+                               std::vector<std::string>* passedOver = nullptr) const;
   void OpenCommand(vialtrex::Family family, const QString& filter);
-  void Run(const std::vector<Job>& jobs);
+  void Run(const std::vector<Job>& jobs, std::vector<std::string> passedOver = {});
   void ShowWorkspace();
   // After each file: columns wide enough for what they now hold, and both
   // tables back at their first row and column.
   void ShowNewTables();
+  // After a command: the boxes name the last file converted, whose tables
+  // are showing, or the last file tried, with empty tables and boxes,
+  // when none was converted.
+  void ShowLastConverted(const vialtrex::ui::CommandReport& report);
   void ShowStatus(const vialtrex::ui::CommandReport& report);
   void ShowStatusText();
   void ReportAfterCommand(const vialtrex::FileOutcome* unreadable,

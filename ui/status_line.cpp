@@ -14,6 +14,8 @@ namespace {
 
 // Past this many, the hint names no more of the files passed over.
 constexpr int kNamesInDetails = 20;
+// The files a batch left out past its 500 that the status line names.
+constexpr std::size_t kLeftOutNamed = 3;
 
 QString NameOf(const std::string& path) { return ShownPath(SplitPath(path).name); }
 
@@ -55,6 +57,9 @@ struct Tally {
   std::size_t converted = 0;
   std::size_t ozi = 0;
   std::size_t compe = 0;
+  std::size_t gpxFiles = 0;
+  std::vector<std::string> copiesReplaced;
+  std::vector<std::string> leftFromEarlier;
   bool anyRouteFile = false;
   bool anyPointFile = false;  // a route or waypoint file
   long long routes = 0;
@@ -116,6 +121,7 @@ Tally TallyOf(const CommandReport& report) {
     tally.tracks += result.tracks;
     tally.ozi += ozi ? 1 : 0;
     tally.compe += compe ? 1 : 0;
+    tally.gpxFiles += gpx ? 1 : 0;
     if (gpx) {
       // Its point table holds the waypoints, then the routes' points.
       tally.anyGpx = true;
@@ -127,6 +133,10 @@ Tally TallyOf(const CommandReport& report) {
       tally.points += result.points;
     }
     tally.written += result.written.size();
+    tally.copiesReplaced.insert(tally.copiesReplaced.end(), result.copiesReplaced.begin(),
+                                result.copiesReplaced.end());
+    tally.leftFromEarlier.insert(tally.leftFromEarlier.end(), result.leftFromEarlier.begin(),
+                                 result.leftFromEarlier.end());
     for (const std::string& written : result.written) {
       if (EndsWithGpx(written)) tally.gpxWritten.push_back(written);
       const std::string folder = FolderOf(written);
@@ -187,8 +197,37 @@ QString ContentsText(const Tally& tally) {
   return parts.join(QStringLiteral("; "));
 }
 
+// What the conversion found of earlier ones: copies of the source brought
+// up to date, and route outputs the source no longer has.
+QString EarlierText(const Tally& tally) {
+  QString text;
+  if (!tally.copiesReplaced.empty()) {
+    text += tally.copiesReplaced.size() == 1
+                ? QString::fromUtf8(" La copia %1 se ha puesto al día con el original.")
+                      .arg(Quoted(NameOf(tally.copiesReplaced.front())))
+                : QString::fromUtf8(" %1 copias se han puesto al día con sus originales.")
+                      .arg(tally.copiesReplaced.size());
+  }
+  if (!tally.leftFromEarlier.empty()) {
+    QStringList names;
+    for (const std::string& path : tally.leftFromEarlier) {
+      names.append(Quoted(NameOf(FolderOf(path)) + QLatin1Char('/') + NameOf(path)));
+    }
+    text += QString::fromUtf8(
+                " %1 de una conversión anterior (rutas que el original ya no "
+                "tiene): %2.")
+                .arg(Capitalised(Count(tally.leftFromEarlier.size(), "queda", "quedan")),
+                     JoinedWithY(names));
+  }
+  return text;
+}
+
 QString OneFile(const FileOutcome& file, const Tally& tally) {
   const QString name = Quoted(NameOf(file.path));
+  if (const std::string why = DescribeNotRecognised(file.result); !why.empty()) {
+    return QString::fromUtf8("%1 %2: no se ha convertido nada.")
+        .arg(name, QString::fromUtf8(why.c_str()));
+  }
   switch (file.result.status) {
     case OpenStatus::NotAFile:
       return QStringLiteral("%1 no existe o no es un fichero: no se ha convertido nada.").arg(name);
@@ -224,7 +263,9 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
     formats.append(QString::fromUtf8(DescribeFormat(format).c_str()));
   }
   return QStringLiteral("%1 %2: %3. %4")
-      .arg(Capitalised(JoinedWithY(formats)), name, ContentsText(tally), WrittenText(tally));
+             .arg(Capitalised(JoinedWithY(formats)), name, ContentsText(tally),
+                  WrittenText(tally)) +
+         EarlierText(tally);
 }
 
 QString PassedOver(const Tally& tally) {
@@ -245,25 +286,49 @@ QString PassedOver(const Tally& tally) {
   return QStringLiteral(" Sin convertir: %1.").arg(JoinedWithY(kinds));
 }
 
+QString LeftOutText(const CommandReport& report) {
+  if (report.leftOut.empty()) return {};
+  QStringList names;
+  const std::size_t shown = std::min(kLeftOutNamed, report.leftOut.size());
+  for (std::size_t i = 0; i < shown; ++i) names.append(Quoted(NameOf(report.leftOut[i])));
+  if (shown < report.leftOut.size()) {
+    names.append(QString::fromUtf8("%1 más").arg(report.leftOut.size() - shown));
+  }
+  return QString::fromUtf8(" %1 por encima del límite de 500 por carpeta: %2.")
+      .arg(Capitalised(
+               Count(report.leftOut.size(), "fichero sin convertir", "ficheros sin convertir")),
+           JoinedWithY(names));
+}
+
 QString ManyFiles(const CommandReport& report, const Tally& tally) {
-  if (report.files.empty()) {
+  if (report.files.empty() && !report.cancelled) {
     QStringList folders;
     for (const std::string& folder : report.emptyFolders) folders.append(Quoted(ShownPath(folder)));
     return QStringLiteral("No hay ficheros que convertir en %1.").arg(JoinedWithY(folders));
   }
-  QString text = QStringLiteral("Convertidos %1 de %2")
-                     .arg(tally.converted)
-                     .arg(Count(report.files.size(), "fichero", "ficheros"));
+  QString text;
+  if (report.cancelled) {
+    const std::size_t planned = std::max(report.planned, report.files.size());
+    text = QStringLiteral("Cancelado: convertidos %1 de %2; quedan %3 sin convertir")
+               .arg(tally.converted)
+               .arg(planned)
+               .arg(planned - report.files.size());
+  } else {
+    text = QStringLiteral("Convertidos %1 de %2")
+               .arg(tally.converted)
+               .arg(Count(report.files.size(), "fichero", "ficheros"));
+  }
   QStringList makers;
   if (tally.ozi > 0) makers.append(QStringLiteral("%1 de OziExplorer").arg(tally.ozi));
   if (tally.compe > 0) makers.append(QStringLiteral("%1 de CompeGPS").arg(tally.compe));
+  if (tally.gpxFiles > 0) makers.append(QStringLiteral("%1 GPX").arg(tally.gpxFiles));
   if (!makers.isEmpty()) text += QStringLiteral(" (%1)").arg(JoinedWithY(makers));
   if (tally.converted > 0) {
     text += QStringLiteral(": %1. %2").arg(ContentsText(tally), WrittenText(tally));
   } else {
     text += QLatin1Char('.');
   }
-  return text + PassedOver(tally);
+  return text + EarlierText(tally) + PassedOver(tally) + LeftOutText(report);
 }
 
 }  // namespace
@@ -271,9 +336,20 @@ QString ManyFiles(const CommandReport& report, const Tally& tally) {
 QString StatusText(const CommandReport& report) {
   if (report.nothingChosen) return QString::fromUtf8("No se ha elegido ningún fichero.");
   const Tally tally = TallyOf(report);
-  QString text = !report.batch && report.files.size() == 1 ? OneFile(report.files.front(), tally)
-                                                           : ManyFiles(report, tally);
-  if (report.cancelled) text = QStringLiteral("Cancelado. ") + text;
+  QString text;
+  if (report.files.empty() && report.emptyFolders.empty() && !report.passedOver.empty()) {
+    text = QString::fromUtf8("Ningún fichero que convertir.");
+  } else {
+    text = !report.batch && !report.cancelled && report.files.size() == 1
+               ? OneFile(report.files.front(), tally)
+               : ManyFiles(report, tally);
+  }
+  if (!report.passedOver.empty()) {
+    QStringList names;
+    for (const std::string& path : report.passedOver) names.append(Quoted(NameOf(path)));
+    text += QString::fromUtf8(" Pasados por alto, por no ser ficheros de GPS: %1.")
+                .arg(JoinedWithY(names));
+  }
   if (tally.unreadable != nullptr && report.batch) {
     text += QStringLiteral(" Detenido: no se pudo leer %1.")
                 .arg(Quoted(NameOf(tally.unreadable->path)));
@@ -316,6 +392,8 @@ QString StatusDetails(const CommandReport& report) {
       case OpenStatus::Converted:
         continue;
     }
+    const std::string reason = DescribeNotRecognised(file.result);
+    if (!reason.empty()) why = reason.c_str();
     passed.append(QStringLiteral("  %1: %2").arg(NameOf(file.path), QString::fromUtf8(why)));
   }
   if (!passed.isEmpty()) {

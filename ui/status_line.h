@@ -19,7 +19,10 @@ struct CommandReport {
   bool cancelled = false;
   std::vector<std::string> emptyFolders;  // folder batches that listed nothing
   std::vector<FileOutcome> files;         // in the order they were handed over
+  std::size_t planned = 0;                // the files the command meant to hand over
+  std::vector<std::string> leftOut;       // past the 500 of a folder, by path
   std::size_t failures = 0;               // folders, copies and outputs not made
+  std::vector<std::string> passedOver;    // dropped files that are no GPS files
 };
 
 // One or two lines of Spanish.

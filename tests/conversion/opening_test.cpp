@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/paths.h"
@@ -137,13 +138,28 @@ TEST(Open, UnrecognisedFileClearsTheTablesAndCopiesNothing) {
   EXPECT_FALSE(o.folder.Exists("Compe"));
 }
 
-TEST(Open, TheFirstCopyOfASourceStays) {
+// The copy follows the source: replaced when the source changed, left
+// alone (not even rewritten) when it holds the same bytes.
+TEST(Open, TheCopyOfASourceFollowsItsBytes) {
   Opened o;
   const std::string first = "OziExplorer Waypoint File Version 1.1\nWGS 84\nReserved 2\ngarmin\n";
   OpenIn(o, "a.wpt", first, false);
   EXPECT_EQ(o.folder.Read("Ozi/a.wpt"), first);
-  OpenIn(o, "a.wpt", first + "1,X,1.0,2.0\n", false);
-  EXPECT_EQ(o.folder.Read("Ozi/a.wpt"), first);
+  EXPECT_TRUE(o.result.copiesReplaced.empty());
+  const std::string second = first + "1,X,1.0,2.0\n";
+  OpenIn(o, "a.wpt", second, false);
+  EXPECT_EQ(o.folder.Read("Ozi/a.wpt"), second);
+  EXPECT_EQ(o.result.copiesReplaced,
+            std::vector<std::string>{o.folder.path() + testing::Native("Ozi/a.wpt")});
+
+  const auto copyTime =
+      std::filesystem::last_write_time(testing::FsPath(o.folder.path() + "Ozi/a.wpt"));
+  std::filesystem::last_write_time(testing::FsPath(o.folder.path() + "Ozi/a.wpt"),
+                                   copyTime - std::chrono::hours(1));
+  OpenIn(o, "a.wpt", second, false);
+  EXPECT_TRUE(o.result.copiesReplaced.empty());
+  EXPECT_EQ(std::filesystem::last_write_time(testing::FsPath(o.folder.path() + "Ozi/a.wpt")),
+            copyTime - std::chrono::hours(1));
 }
 
 TEST(Open, TheCopyHoldsEveryByteEvenPastANul) {

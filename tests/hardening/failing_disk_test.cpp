@@ -94,7 +94,7 @@ struct Batch {
 
   // Outputs in `stale` keep their older bytes (or stay missing), every other
   // output is the new one, and each stale output of a converted source is
-  // named in the report. The copies of the sources are never replaced.
+  // named in the report. The copies of the sources are old or new, whole.
   void Check(const CliRun& run, const std::vector<std::string>& stale,
              const std::vector<std::string>& converted) const {
     EXPECT_EQ(testing::Leftovers(folder.path()), std::vector<std::string>{});
@@ -122,9 +122,10 @@ struct Batch {
       }
     }
     for (const std::string& source : kSources) {
+      // A copy is whole: the older one, or the new source's bytes.
       const std::string copy = "Ozi/" + source + ".rte";
       if (old.count(copy) != 0) {
-        EXPECT_TRUE(now.at(copy) == old.at(copy)) << copy;
+        EXPECT_TRUE(now.at(copy) == old.at(copy) || now.at(copy) == fresh.at(copy)) << copy;
       }
       const bool wasConverted =
           std::find(converted.begin(), converted.end(), source) != converted.end();
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                                OutputsOfAll({"b"}, "Compe/"),
                                "Dispositivo ocupado"},
                       // Listed, then gone before its turn: passed over like any missing
-                      // file, and the batch goes on.
+                      // file, and the batch goes on; the status says a file asked for was not
+                      // converted.
                       DiskCase{"source_vanishes_after_listing",
                                [](const std::string& f) -> FailingFileSystem::Rule {
                                  auto seen = std::make_shared<int>(0);
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "",
                                false,
-                               0,
+                               1,
                                {"a", "c"},
                                OutputsOfAll({"b"}),
                                "{}b.rte: no existe o no es un fichero normal"},
@@ -430,9 +432,9 @@ TEST(DurableOutputs, TracksAndGpxShareTheFlushAndTheSizeLimit) {
 constexpr int kPowerCut = 3;
 
 // The power fails before the `cut`-th rename of the batch's commit: the
-// process stops dead there. Every output is then as it was or new and
-// whole, the ones not yet renamed are as they were, and the temporaries,
-// flushed before the first rename, each hold one new output whole.
+// process stops dead there. Every output and every copy of a changed
+// source is then as it was or new and whole, the ones not yet renamed are as they were, and the
+// temporaries, flushed before the first rename, each hold one new output whole.
 TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
   for (const int cut : {1, 6}) {
     SCOPED_TRACE("power cut before rename " + std::to_string(cut));
@@ -455,8 +457,11 @@ TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
         ::testing::ExitedWithCode(kPowerCut), "");
 
     const Snapshot now = TakeSnapshot(batch.folder.path());
+    // The copies of the changed sources are renewed like the outputs.
+    std::vector<std::string> renamed = AllOutputs();
+    for (const std::string& source : kSources) renamed.push_back("Ozi/" + source + ".rte");
     int renewed = 0;
-    for (const std::string& output : AllOutputs()) {
+    for (const std::string& output : renamed) {
       ASSERT_EQ(now.count(output), 1u) << output;
       const bool isNew = now.at(output) == batch.fresh.at(output);
       EXPECT_TRUE(isNew || now.at(output) == batch.old.at(output)) << output << " is torn";
@@ -464,7 +469,7 @@ TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
     }
     EXPECT_EQ(renewed, cut - 1);
     const std::vector<std::string> temporaries = testing::Leftovers(batch.folder.path());
-    EXPECT_EQ(temporaries.size(), AllOutputs().size() - static_cast<std::size_t>(cut - 1));
+    EXPECT_EQ(temporaries.size(), renamed.size() - static_cast<std::size_t>(cut - 1));
     for (const std::string& temporary : temporaries) {
       const std::string bytes = testing::ReadBytes(temporary);
       EXPECT_TRUE(std::any_of(batch.fresh.begin(), batch.fresh.end(),

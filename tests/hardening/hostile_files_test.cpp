@@ -58,8 +58,8 @@ TEST(HostileFiles, NulBytesEndTheContentButTheCopyKeepsThem) {
   TempFolder folder;
   const CliRun onlyNul = Convert({folder.Write("zeros.rte", std::string(4096, '\0'))});
   EXPECT_EQ(onlyNul.code, 1);
-  EXPECT_NE(onlyNul.err.find("Este fichero no es de Oziexplorer ni de Compegps"),
-            std::string::npos);
+  EXPECT_NE(onlyNul.err.find("zeros.rte: no es un fichero de texto"), std::string::npos)
+      << onlyNul.err;
 
   const std::string content =
       kOziWaypointHeader + "1,Antes,1.5,2.5\r\n2,Cor" + std::string(3, '\0') + "tado,3.5,4.5\r\n";
@@ -80,11 +80,12 @@ TEST(HostileFiles, EveryByteValue) {
   for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
   bytes += '\0';
   bytes += "after the NUL";
-  // As a whole file: lines cut at LF and CR, nothing recognised.
+  // As a whole file: lines cut at LF and CR, nothing recognised, and the
+  // control bytes tell that it is no text.
   for (const char* name : {"all.rte", "all.wpt"}) {
     const CliRun run = Convert({folder.Write(name, bytes)});
     EXPECT_EQ(run.code, 1) << name;
-    EXPECT_NE(run.err.find("formato no reconocido"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no es un fichero de texto"), std::string::npos) << run.err;
   }
   // As records after a good header: each piece between line ends is a row.
   const std::string content = kOziWaypointHeader + bytes;
@@ -156,13 +157,27 @@ TEST_P(NotAFile, IsRefusedAloneAndPassedOverInABatch) {
   EXPECT_EQ(batch.out.find(GetParam().name), std::string::npos) << batch.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Folder, NotAFile,
-                         ::testing::Values(EntryCase{
-                             "folder", "y.wpt",
-                             [](const std::string&, const std::string& path) {
-                               std::filesystem::create_directory(testing::FsPath(path));
-                             }}),
-                         [](const auto& info) { return std::string(info.param.label); });
+// A folder is never taken for a file, whatever its name: given alone it
+// is converted whole, and with --all it is the folder of the batch.
+TEST(HostileFiles, AFolderNamedLikeAFileIsAFolder) {
+  TempFolder folder;
+  folder.MakeFolder("y.wpt");
+  const std::string path = folder.path() + "y.wpt";
+  folder.Write("good.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n");
+  const CliRun empty = Convert({path});
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_NE(empty.err.find(path + testing::Native("/") + ": no hay ficheros"), std::string::npos)
+      << empty.err;
+
+  folder.Write("y.wpt/inside.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{path}, std::vector<std::string>{"--all", path}}) {
+    const CliRun run = Convert(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(folder.Exists("y.wpt/Ozi/inside.wpt"));
+    EXPECT_FALSE(folder.Exists("Ozi/good.wpt"));
+  }
+}
 
 // A file where an output folder should be: reported, and the conversion
 // still writes what it can.

@@ -113,16 +113,18 @@ TEST(HostileFiles, RouteNumbersDifferingInCaseShareOneFile) {
   EXPECT_EQ(route.find("Primero"), std::string::npos);
 }
 
-// The copy of a source never replaces a file whose name differs only in
-// case: it is the same file here.
-TEST(HostileFiles, TheCopyKeepsAFileOfTheSameNameInOtherCase) {
+// A file whose name differs only in case is the same file here: an older
+// copy under that name is replaced by the source, and no second file
+// appears beside it.
+TEST(HostileFiles, TheCopyReplacesAFileOfTheSameNameInOtherCase) {
   TempFolder folder;
   folder.MakeFolder("Ozi");
   folder.Write("Ozi/RUTA.WPT", "older copy");
-  const CliRun run = Convert({folder.Write("ruta.wpt", kOziWaypointHeader + "1,P,1.5,2.5\r\n")});
+  const std::string source = kOziWaypointHeader + "1,P,1.5,2.5\r\n";
+  const CliRun run = Convert({folder.Write("ruta.wpt", source)});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(NamesIn(folder.path() + "Ozi").size(), 1u);
-  EXPECT_EQ(folder.Read("Ozi/ruta.wpt"), "older copy");
+  EXPECT_EQ(folder.Read("Ozi/ruta.wpt"), source);
   EXPECT_TRUE(folder.Exists("Compe/ruta.wpt"));
 }
 

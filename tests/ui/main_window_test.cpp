@@ -297,12 +297,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Compe/puntos.wpt"))));
 
-    // Cancelled with the box unticked: file and version boxes emptied,
-    // the tables kept.
+    // Cancelled with the box unticked: nothing converted, so the boxes
+    // and the tables still show the same file.
     w.chosen.clear();
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
-    QCOMPARE(w.form.EditFichero->text(), QString());
-    QCOMPARE(w.form.EditVersion->text(), QString());
+    QCOMPARE(w.form.EditFichero->text(), points);
+    QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Waypoint File Version 1.1"));
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
 
     // Cancelled with the box ticked: nothing at all.
@@ -311,6 +311,98 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.ws.CurrentFile, std::string("kept"));
     QVERIFY(w.messages.empty());
+  }
+
+  // Files given on the window's command line are converted as a drop of
+  // them would be; "Abrir carpeta" says so when no file manager starts.
+  void openPathsConvertsAndAFolderThatWillNotOpenIsTold() {
+    QTemporaryDir dir;
+    const QString points = dir.filePath(QStringLiteral("p.wpt"));
+    WriteFile(points, kOziWaypoints);
+    const QString notes = dir.filePath(QStringLiteral("leeme.txt"));
+    WriteFile(notes, "notas");
+    Window w;
+    w.form.OpenPaths({points, notes});
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Compe/p.wpt"))));
+    QCOMPARE(w.form.EditFichero->text(), points);
+    QVERIFY(w.messages.empty());
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(QString::fromUtf8(
+                 "Waypoints de OziExplorer «p.wpt»: 1 punto. 1 fichero escrito en Compe. Pasados "
+                 "por alto, por no ser ficheros de GPS: «leeme.txt».")),
+             qPrintable(w.form.LblEstado->toolTip()));
+    w.form.OpenFolder = [](const QUrl&) { return false; };
+    QTest::mouseClick(w.form.BtnCarpeta, Qt::LeftButton);
+    QCOMPARE(w.messages.size(), std::size_t(1));
+    QCOMPARE(w.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(w.messages[0].text.startsWith(QString::fromUtf8("No se pudo abrir la carpeta «") +
+                                           dir.filePath(QStringLiteral("Compe"))),
+             qPrintable(w.messages[0].text));
+    w.form.OpenPaths({notes});
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(
+                 QString::fromUtf8("Ningún fichero que convertir. Pasados por alto")),
+             qPrintable(w.form.LblEstado->toolTip()));
+  }
+
+  // After any command the three boxes and both tables belong to one file:
+  // the last one converted, or, when none was, the last one tried, with
+  // nothing in the tables and the boxes. The boxes take no typing.
+  void theBoxesAndTablesShowOneFile() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Sierra.rte"));
+    WriteFile(route, kOziRoute);
+    WriteFile(dir.filePath(QStringLiteral("Vacio.rte")), "");
+    WriteFile(dir.filePath(QStringLiteral("Zz.rte")), "una\r\ndos\r\n");
+    const QString lisboa = dir.filePath(QStringLiteral("Lisboa.wpt"));
+    WriteFile(lisboa, "G  Datum Lisboa\r\nU  0\r\nW  Castelo 29S 488000 4284000\r\n");
+    const QString points = dir.filePath(QStringLiteral("puntos.wpt"));
+    WriteFile(points, kOziWaypoints);
+    Window w;
+    for (QLineEdit* box : {w.form.EditFichero, w.form.EditVersion, w.form.EditDatum}) {
+      QVERIFY(box->isReadOnly());
+    }
+
+    // A batch whose last files give nothing: the boxes name the file
+    // whose rows the tables show.
+    w.chosen = dir.filePath(QStringLiteral("Zz.rte"));
+    w.form.BtnRutaClick();
+    QCOMPARE(w.form.EditFichero->text(), route);
+    QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Route File Version 1.0"));
+    QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    QCOMPARE(Cell(w.form.Sgr, 1, 2), QStringLiteral("R2              "));
+    QCOMPARE(Cell(w.form.Sgw, 1, 3), QString::fromUtf8("Peñalara        "));
+
+    // One file that gives nothing: the tables and the boxes are emptied,
+    // the file box names it and the status line says why.
+    w.form.CbTodos->setChecked(false);
+    struct Case {
+      QString path;
+      const char* why;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("Vacio.rte")), "menos de dos líneas"},
+        {dir.filePath(QStringLiteral("Zz.rte")), "no es de OziExplorer ni de CompeGPS"},
+        {lisboa, "datum que no se puede convertir"},
+        {dir.filePath(QStringLiteral("Falta.rte")), "no existe"},
+    };
+    for (const Case& c : cases) {
+      w.chosen = points;
+      w.form.BtnFicWpClick();
+      QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+      w.chosen = c.path;
+      if (c.path.endsWith(QStringLiteral(".wpt"))) {
+        w.form.BtnFicWpClick();
+      } else {
+        w.form.BtnRutaClick();
+      }
+      QCOMPARE(w.form.EditFichero->text(), c.path);
+      QCOMPARE(w.form.EditVersion->text(), QString());
+      QCOMPARE(w.form.EditDatum->text(), QString());
+      QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
+      QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
+      QCOMPARE(Cell(w.form.Sgw, 0, 3), QString());
+      QVERIFY2(w.form.LblEstado->text().contains(QString::fromUtf8(c.why)),
+               qPrintable(w.form.LblEstado->text()));
+    }
   }
 
   // The track command: its points in the waypoint table, with the time as
@@ -417,7 +509,8 @@ class MainWindowTest : public QObject {
     w.form.CbTodos->setChecked(true);
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.LblEstado->text(),
-             QString::fromUtf8("Convertidos 1 de 2 ficheros: 2 waypoints, 1 ruta con 2 puntos y 1 "
+             QString::fromUtf8("Convertidos 1 de 2 ficheros (1 GPX): 2 waypoints, 1 ruta con 2 "
+                               "puntos y 1 "
                                "track con 2 segmentos y 3 puntos. 6 ficheros escritos en Ozi y "
                                "Compe. Sin convertir: 1 GPX rechazado."));
     QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), QStringList{"Viaje.gpx"});
@@ -494,6 +587,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form.focusWidget(), w.form.BtnFicWp);
     QVERIFY(!w.form.Busy());
     QVERIFY(w.messages.empty());
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(QString::fromUtf8(
+                 "Convertidos 500 de 500 ficheros (500 de OziExplorer): 500 puntos. 500 ficheros "
+                 "escritos en Compe. 1 fichero sin convertir por encima del límite de 500 por "
+                 "carpeta: «w500.wpt».")),
+             qPrintable(w.form.LblEstado->toolTip()));
+
+    // The chosen file past the 500 is converted all the same, and is the
+    // one the boxes show.
+    QDir(dir.filePath(QStringLiteral("Compe"))).removeRecursively();
+    w.chosen = dir.filePath(QStringLiteral("w500.wpt"));
+    QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
+    QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))).size(), 501);
+    QCOMPARE(w.form.EditFichero->text(), w.chosen);
+    QVERIFY2(w.form.LblEstado->toolTip().startsWith(
+                 QStringLiteral("Convertidos 501 de 501 ficheros (501 de OziExplorer)")),
+             qPrintable(w.form.LblEstado->toolTip()));
   }
 
   void aRunningBatchLocksTheCommandsAndStopsOnCancel() {
@@ -523,6 +632,11 @@ class MainWindowTest : public QObject {
     QVERIFY(lockedWhileRunning);
     QVERIFY(stillOpenWhileRunning);
     QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{QStringLiteral("a.wpt")});
+    QCOMPARE(w.form.LblEstado->toolTip(),
+             QString::fromUtf8("Cancelado: convertidos 1 de 3; quedan 2 sin convertir (1 de "
+                               "OziExplorer): 1 punto. 1 fichero escrito en Compe.\n\nEscritos "
+                               "en:\n  ") +
+                 dir.filePath(QStringLiteral("Compe")));
     QVERIFY(w.form.findChild<QProgressDialog*>() == nullptr);
     QTRY_VERIFY(!w.form.isVisible());
   }
@@ -707,7 +821,7 @@ class MainWindowTest : public QObject {
     QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
   }
 
-  // Tab leaves a table for the next control in the design's order, and
+  // Tab walks the window as it is read, row by row and left to right, and
   // Shift+Tab walks back; the arrow keys still move within a table.
   void tabVisitsEveryControlInOrderAndBack() {
     QTemporaryDir dir;
@@ -721,9 +835,10 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
 
     TForm1& f = w.form;
-    const QList<QWidget*> order = {
-        f.BtnRuta,  f.Sgw,     f.EditVersion, f.EditDatum, f.EditFichero, f.BtnFicWp, f.Sgr,
-        f.BtnAyuda, f.CbTodos, f.BtnTrack,    f.CbGpx,     f.BtnCarpeta,  f.CbMapa,   f.BtnRuta};
+    const QList<QWidget*> order = {f.BtnRuta,    f.BtnFicWp,    f.CbTodos,     f.BtnAyuda,
+                                   f.BtnTrack,   f.EditFichero, f.EditVersion, f.EditDatum,
+                                   f.CbGpx,      f.Sgr,         f.Sgw,         f.LblEstado,
+                                   f.BtnCarpeta, f.CbMapa,      f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -733,6 +848,11 @@ class MainWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
       QCOMPARE(QApplication::focusWidget(), order[i]);
     }
+
+    // The check box has its accelerator; the status line's words can be
+    // selected from the keyboard once Tab has reached it.
+    QCOMPARE(QKeySequence::mnemonic(f.CbTodos->text()), QKeySequence(Qt::ALT | Qt::Key_D));
+    QVERIFY(f.LblEstado->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
 
     f.Sgw->setFocus();
     f.Sgw->setCurrentIndex(f.Sgw->model()->index(0, 1));
@@ -869,12 +989,19 @@ class MainWindowTest : public QObject {
          "«corto.rte» tiene menos de dos líneas: no es de OziExplorer ni de CompeGPS; no se ha "
          "convertido nada.",
          nullptr},
+        {"otro.wpt", kOziWaypoints, Family::Track,
+         "«otro.wpt» es un fichero de waypoints, no de tracks: no se ha convertido nada.", nullptr},
+        {"foto.rte", std::string("\0\x01\x02PNG\r\n\x1a\n", 10) + std::string(5000, '\x7f'),
+         Family::Route, "«foto.rte» no es un fichero de texto: no se ha convertido nada.", nullptr},
         {"", "", Family::Route, "No se ha elegido ningún fichero.", nullptr},
     };
     Window w;
     w.form.CbTodos->setChecked(false);
     QList<QUrl> opened;
-    w.form.OpenFolder = [&](const QUrl& folder) { opened.append(folder); };
+    w.form.OpenFolder = [&](const QUrl& folder) {
+      opened.append(folder);
+      return true;
+    };
     for (const Case& c : cases) {
       w.chosen.clear();
       if (*c.name != '\0') {
@@ -900,7 +1027,8 @@ class MainWindowTest : public QObject {
       }
       // A single short file still gets the design's warning, once; a
       // refused GPX, the box that says why.
-      const bool box = QByteArray(c.name) == "corto.rte" || QByteArray(c.name) == "vacio.gpx";
+      const bool box = QByteArray(c.name) == "corto.rte" || QByteArray(c.name) == "vacio.gpx" ||
+                       QByteArray(c.name) == "foto.rte";
       QCOMPARE(w.messages.size(), std::size_t(box ? 1 : 0));
     }
   }
