@@ -168,7 +168,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::optional<Family> forced;
   bool all = false;
   bool alsoGpx = false;
-  bool summary = false;
+  bool figures = false;
   bool quiet = false;
   std::vector<std::string> names;
   bool optionsEnded = false;
@@ -191,7 +191,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else if (!optionsEnded && arg == "--gpx") {
       alsoGpx = true;
     } else if (!optionsEnded && arg == "--resumen") {
-      summary = true;
+      figures = true;
     } else if (!optionsEnded && arg == "--all") {
       all = true;
     } else if (!optionsEnded && (arg == "-q" || arg == "--quiet")) {
@@ -270,7 +270,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     // Told once the command has ended: only then are its outputs in place.
     SummaryObserver summaries;
     const CommandResult result =
-        RunOpenCommand(ws, job.family, job.path, job.wholeFolder, summary ? &summaries : nullptr);
+        RunOpenCommand(ws, job.family, job.path, job.wholeFolder, figures ? &summaries : nullptr);
     std::size_t nextSummary = 0;
     for (const FileOutcome& file : result.files) {
       PrintFile(file.path, file.result, quiet, out, err);

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Posix, MemoryLimit,
                                            LimitCase{"batch_around_the_track",
                                                      "track.plt",
                                                      [] { return OziTrack(1000000); },
-                                                     {90000},
+                                                     {90000, 110000},
                                                      true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
