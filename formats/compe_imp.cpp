@@ -184,7 +184,11 @@ void WriteCompeImp(Workspace& ws, const PathParts& source, const Calibration& ma
   for (const ProjectionName& entry : kProjections) {
     if (entry.projection == map.projection) projection = &entry;
   }
-  const auto [zone, north] = UtmZoneOf(map);
+  // Plain names rather than a structured binding: clang 14 cannot capture
+  // one in the lambda below.
+  const std::pair<int, bool> utmZone = UtmZoneOf(map);
+  const int zone = utmZone.first;
+  const bool north = utmZone.second;
   // The band letter of a grid point needs its latitude; an unknown datum
   // is near enough to WGS 84 for that.
   const Ellipsoid ellipsoid = EllipsoidOfDatum(map.datum).value_or(*EllipsoidOfDatum("WGS 84"));
