@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace vialtrex::ui {
@@ -69,12 +70,14 @@ class LevelOfDetail {
   // `segmentStarts[i]` tells whether point i starts a segment (the first
   // always does). Both vectors must outlive this object.
   LevelOfDetail(const std::vector<WorldPoint>& points, const std::vector<bool>& segmentStarts);
+  // The list stays valid as long as this object: a level built later
+  // leaves the earlier ones where they are.
   const std::vector<std::uint32_t>& PointsAt(double scale);
 
  private:
   const std::vector<WorldPoint>& points_;
   const std::vector<bool>& segmentStarts_;
-  std::vector<std::vector<std::uint32_t>> levels_;
+  std::deque<std::vector<std::uint32_t>> levels_;
   std::vector<bool> built_;
 };
 
