@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/folder_list.h"
 #include "core/output.h"
 #include "formats/calibration.h"
 
@@ -25,14 +24,24 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
-// The image's name as it stands in the source's folder, or empty.
+// The image's name as it stands in the source's folder, or empty. The
+// folder's own spelling wins: on a host whose names ignore case the name
+// the calibration gives would also open, but the copy and the calibration
+// written must name the file as it is.
 std::string FindBeside(Workspace& ws, const std::string& folder, const std::string& name) {
-  if (ws.fs.Kind(folder + name) == EntryKind::RegularFile) return name;
   std::vector<std::string> names;
-  if (!ListFolder(ws, folder, "*", names)) return {};
-  for (const std::string& candidate : names) {
-    if (EqualNoCase(candidate, name)) return candidate;
+  if (ws.fs.ListNames(folder, names)) {
+    for (const std::string& candidate : names) {
+      if (candidate == name) return candidate;
+    }
+    for (const std::string& candidate : names) {
+      if (EqualNoCase(candidate, name) &&
+          ws.fs.Kind(folder + candidate) == EntryKind::RegularFile) {
+        return candidate;
+      }
+    }
   }
+  if (ws.fs.Kind(folder + name) == EntryKind::RegularFile) return name;
   return {};
 }
 
