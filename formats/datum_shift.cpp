@@ -8,17 +8,9 @@ namespace vialtrex {
 
 namespace {
 
-constexpr Ellipsoid kWgs84{6378137.0, 1 / 298.257223563};
-constexpr Ellipsoid kGrs80{6378137.0, 1 / 298.257222101};
-constexpr Ellipsoid kWgs72{6378135.0, 1 / 298.26};
-constexpr Ellipsoid kInternational1924{6378388.0, 1 / 297.0};
-constexpr Ellipsoid kClarke1866{6378206.4, 1 / 294.978698214};
-constexpr Ellipsoid kBessel1841{6377397.155, 1 / 299.1528128};
-constexpr Ellipsoid kAiry1830{6377563.396, 1 / 299.3249646};
 constexpr Ellipsoid kModifiedAiry{6377340.189, 1 / 299.3249646};
 // Clarke 1880 as the French survey defines it: a and b, b = 6356515 m.
 constexpr Ellipsoid kClarke1880Ign{6378249.2, (6378249.2 - 6356515.0) / 6378249.2};
-constexpr Ellipsoid kKrassovsky1940{6378245.0, 1 / 298.3};
 
 struct ShiftEntry {
   const char* name;  // lower-case letters and digits only

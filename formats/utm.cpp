@@ -13,15 +13,6 @@ namespace vialtrex {
 
 namespace {
 
-constexpr Ellipsoid kWgs84{6378137.0, 1 / 298.257223563};
-constexpr Ellipsoid kGrs80{6378137.0, 1 / 298.257222101};
-constexpr Ellipsoid kInternational1924{6378388.0, 1 / 297.0};
-constexpr Ellipsoid kClarke1866{6378206.4, 1 / 294.978698214};
-constexpr Ellipsoid kBessel1841{6377397.155, 1 / 299.1528128};
-constexpr Ellipsoid kAiry1830{6377563.396, 1 / 299.3249646};
-constexpr Ellipsoid kKrassovsky1940{6378245.0, 1 / 298.3};
-constexpr Ellipsoid kWgs72{6378135.0, 1 / 298.26};
-
 struct DatumEntry {
   const char* name;  // lower case, without blanks, "-" or "_"
   Ellipsoid ellipsoid;

@@ -15,6 +15,17 @@ struct Ellipsoid {
   double f;  // flattening
 };
 
+// The ellipsoids of the datums both the UTM reader and the shift to WGS 84
+// know, by their published semi-major axis and flattening.
+inline constexpr Ellipsoid kWgs84{6378137.0, 1 / 298.257223563};
+inline constexpr Ellipsoid kGrs80{6378137.0, 1 / 298.257222101};
+inline constexpr Ellipsoid kWgs72{6378135.0, 1 / 298.26};
+inline constexpr Ellipsoid kInternational1924{6378388.0, 1 / 297.0};
+inline constexpr Ellipsoid kClarke1866{6378206.4, 1 / 294.978698214};
+inline constexpr Ellipsoid kBessel1841{6377397.155, 1 / 299.1528128};
+inline constexpr Ellipsoid kAiry1830{6377563.396, 1 / 299.3249646};
+inline constexpr Ellipsoid kKrassovsky1940{6378245.0, 1 / 298.3};
+
 // The ellipsoid of a datum as CompeGPS names it in its "G" line. Case,
 // blanks, "-" and "_" do not matter, and words after a known name ("NAD27
 // CONUS") neither. Nothing for a datum not in the table.
