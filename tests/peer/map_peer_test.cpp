@@ -78,6 +78,8 @@ struct Case {
   std::vector<std::string> system;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.fixture; }
+
 class MapPeer : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
