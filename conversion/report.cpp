@@ -161,11 +161,17 @@ std::string Summary(const CommandAccount& account) {
   }
   const std::size_t handed = account.files.size();
   const std::size_t planned = std::max(account.planned, handed);
-  std::string text = account.cancelled ? "Cancelado: convertidos " + std::to_string(converted) +
-                                             " de " + std::to_string(planned) + "; quedan " +
-                                             std::to_string(planned - handed) + " sin convertir.\n"
-                                       : "Convertidos " + std::to_string(converted) + " de " +
-                                             Count(handed, "fichero", "ficheros") + ".\n";
+  std::string text;
+  if (account.cancelled) {
+    text = "Cancelado: convertidos " + std::to_string(converted) + " de " +
+           std::to_string(planned) + "; quedan " + std::to_string(planned - handed) +
+           " sin convertir.\n";
+  } else if (handed == 0) {
+    text = "Ningún fichero que convertir.\n";
+  } else {
+    text = "Convertidos " + std::to_string(converted) + " de " +
+           Count(handed, "fichero", "ficheros") + ".\n";
+  }
   const auto line = [&](const char* title, std::size_t n) {
     if (n > 0) text += std::string(title) + ": " + std::to_string(n) + "\n";
   };
@@ -176,6 +182,7 @@ std::string Summary(const CommandAccount& account) {
   line("Con fallos al escribir", writeFailed);
   line("Sin convertir, por encima de los 500 de una carpeta", account.leftOut.size());
   line("Pasados por alto, por no ser ficheros de GPS", account.passedOver.size());
+  line("Otros fallos", account.otherFailures.size());
   line("Ficheros escritos", written);
   return text;
 }

@@ -881,5 +881,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   FmHelp->hide();
+  Detalles1->hide();
   QWidget::closeEvent(event);
 }

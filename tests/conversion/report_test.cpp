@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/paths.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
@@ -55,37 +57,71 @@ TEST(CommandReport, TellsEachFileOfABatchItsResultReasonWarningsAndOutputs) {
           f + "nada.wpt\n" + "  No reconocido: no es de OziExplorer ni de CompeGPS.\n");
 }
 
-// An output whose rename fails when the batch commits is told under the
-// file it belonged to, which counts as converted with a failure, and is no
-// longer listed as written.
-TEST(CommandReport, AnOutputLostAtTheCommitIsToldUnderItsFile) {
+// An output or a first copy of a source whose rename fails when the batch
+// commits is told under the file it belonged to, which counts as
+// converted with a failure; the output is no longer listed as written.
+TEST(CommandReport, WhatTheCommitLosesIsToldUnderItsFile) {
   TempFolder folder;
   const std::string& f = folder.path();
-  folder.Write("a.wpt", Fixture("ozi_waypoints/input/Puntos.wpt"));
-  folder.Write("b.wpt", Fixture("ozi_waypoints/input/Puntos.wpt"));
-  const std::string lost = f + Native("Compe/b.wpt");
+  for (const char* name : {"a.wpt", "b.wpt", "c.wpt"}) {
+    folder.Write(name, Fixture("ozi_waypoints/input/Puntos.wpt"));
+  }
+  const std::string lostOutput = f + Native("Compe/b.wpt");
+  const std::string lostCopy = f + Native("Ozi/c.wpt");
   testing::FailingFileSystem fs([&](testing::Call call, const std::string& path) {
     return (call == testing::Call::Rename || call == testing::Call::RenameNoReplace) &&
-           path == lost;
+           (path == lostOutput || path == lostCopy);
   });
   Workspace ws(fs);
   const CommandAccount account = Batch(ws, Family::Waypoint, f + "a.wpt");
 
-  ASSERT_EQ(account.files.size(), 2u);
-  EXPECT_TRUE(account.files[1].result.written.empty());
-  ASSERT_EQ(account.files[1].failures.size(), 1u);
-  EXPECT_EQ(account.files[1].failures[0].path, lost);
+  ASSERT_EQ(account.files.size(), 3u);
   EXPECT_TRUE(account.files[0].failures.empty());
+  EXPECT_TRUE(account.files[1].result.written.empty());
+  EXPECT_EQ(account.files[1].failures,
+            (std::vector<Failure>{{Failure::Kind::WriteOutput, lostOutput, "disco lleno"}}));
+  EXPECT_EQ(account.files[2].result.written, std::vector<std::string>{f + Native("Compe/c.wpt")});
+  EXPECT_EQ(account.files[2].failures,
+            (std::vector<Failure>{{Failure::Kind::CopySource, lostCopy, "disco lleno"}}));
   EXPECT_TRUE(account.otherFailures.empty());
   const std::string text = DescribeCommand(account);
-  EXPECT_NE(text.find("Con fallos al escribir: 1\nFicheros escritos: 1\n"), std::string::npos)
+  EXPECT_NE(text.find("Con fallos al escribir: 2\nFicheros escritos: 2\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find(f +
                       "b.wpt\n  Convertido, con fallos al escribir: waypoints de OziExplorer "
                       "(3 puntos).\n  Fallo: No se pudo escribir «" +
-                      lost + "»: disco lleno\n"),
+                      lostOutput + "»: disco lleno\n"),
             std::string::npos)
       << text;
+  EXPECT_NE(text.find("  Escrito: " + f + Native("Compe/c.wpt") +
+                      "\n  Fallo: No se pudo copiar el fichero original en «" + lostCopy +
+                      "»: disco lleno\n"),
+            std::string::npos)
+      << text;
+}
+
+// The files past the 500 of a folder are named after the blocks, and
+// the chosen file, past them in byte order, still has its block.
+TEST(CommandReport, NamesTheFilesPastThe500) {
+  TempFolder folder;
+  char name[16];
+  for (int i = 0; i < 501; ++i) {
+    std::snprintf(name, sizeof name, "n%03d.wpt", i);
+    folder.Write(name, "una\r\ndos\r\n");
+  }
+  folder.Write("z.wpt", Fixture("ozi_waypoints/input/Puntos.wpt"));
+  Workspace ws;
+  const std::string text = DescribeCommand(Batch(ws, Family::Waypoint, folder.path() + "z.wpt"));
+  EXPECT_EQ(text.substr(0, text.find("\n\n")),
+            "Convertidos 1 de 501 ficheros.\n"
+            "No reconocidos: 500\n"
+            "Sin convertir, por encima de los 500 de una carpeta: 1\n"
+            "Ficheros escritos: 1");
+  EXPECT_NE(text.find(folder.path() + "z.wpt\n  Convertido:"), std::string::npos);
+  EXPECT_TRUE(text.ends_with(
+      "\nSin convertir, por encima de los 500 ficheros que se convierten de una vez:\n  " +
+      folder.path() + "n500.wpt\n"))
+      << text.substr(text.size() - 300);
 }
 
 // A cancel says how many were left; what the batch never reached has no
