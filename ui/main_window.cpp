@@ -749,6 +749,8 @@ void TForm1::ShowNewTables() {
 
 void TForm1::ShowStatus(const vialtrex::ui::CommandReport& report) {
   statusText_ = vialtrex::ui::StatusText(report);
+  // A screen reader reads the whole text, not what the line has room for.
+  LblEstado->setAccessibleDescription(statusText_);
   const QString details = vialtrex::ui::StatusDetails(report);
   LblEstado->setToolTip(details.isEmpty() ? statusText_
                                           : statusText_ + QStringLiteral("\n\n") + details);
