@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "core/paths.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
@@ -104,10 +102,9 @@ TEST(CommandReport, WhatTheCommitLosesIsToldUnderItsFile) {
 // the chosen file, past them in byte order, still has its block.
 TEST(CommandReport, NamesTheFilesPastThe500) {
   TempFolder folder;
-  char name[16];
   for (int i = 0; i < 501; ++i) {
-    std::snprintf(name, sizeof name, "n%03d.wpt", i);
-    folder.Write(name, "una\r\ndos\r\n");
+    const std::string number = std::to_string(1000 + i).substr(1);  // 000 to 500
+    folder.Write("n" + number + ".wpt", "una\r\ndos\r\n");
   }
   folder.Write("z.wpt", Fixture("ozi_waypoints/input/Puntos.wpt"));
   Workspace ws;
