@@ -23,6 +23,18 @@ std::size_t CommandResult::Converted() const {
 
 namespace {
 
+// A copy of the source first made by this command is no output of it, but
+// its failure is the source's: it lies in a subfolder beside the source,
+// under the source's name.
+bool IsCopyOf(const Failure& failure, const std::string& source) {
+  if (failure.kind != Failure::Kind::CopySource) return false;
+  const PathParts copy = SplitPath(failure.path);
+  const PathParts original = SplitPath(source);
+  if (copy.name != original.name || copy.folder.size() <= original.folder.size() + 1) return false;
+  const PathParts subfolder = SplitPath(copy.folder.substr(0, copy.folder.size() - 1));
+  return subfolder.folder == original.folder;
+}
+
 // Returns false when the command must end: the file was unreadable or the
 // observer asked to stop.
 bool HandOver(Workspace& ws, Family family, const std::string& path, CommandResult& result,
@@ -30,9 +42,15 @@ bool HandOver(Workspace& ws, Family family, const std::string& path, CommandResu
   ws.CurrentFile = path;
   ws.VersionText.clear();
   if (observer != nullptr) observer->BeforeFile(ws, index, count);
+  const std::size_t failuresBefore = ws.Failures.size();
+  const std::size_t warningsBefore = ws.Warnings.size();
   OpenResult opened = OpenFile(ws, family, path);
   const bool unreadable = opened.status == OpenStatus::Unreadable;
-  result.files.push_back({path, std::move(opened)});
+  result.files.push_back({path, std::move(opened),
+                          std::vector<Failure>(ws.Failures.begin() + std::ptrdiff_t(failuresBefore),
+                                               ws.Failures.end()),
+                          std::vector<Warning>(ws.Warnings.begin() + std::ptrdiff_t(warningsBefore),
+                                               ws.Warnings.end())});
   if (unreadable) return false;
   if (observer != nullptr && !observer->AfterFile(ws, path, result.files.back().result)) {
     result.cancelled = index + 1 < count;
@@ -82,20 +100,32 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
   CommandResult result;
   ws.Failures.clear();
   ws.Warnings.clear();
+  std::size_t beforeCommit = 0;
   {
     // One flush for the whole batch, when it ends: see OutputCommit.
     OutputCommit commit(ws);
     RunFiles(ws, family, fileName, wholeFolder, observer, result);
+    beforeCommit = ws.Failures.size();
   }
   // An output whose rename failed at the commit was not written after all.
-  for (const Failure& failure : ws.Failures) {
-    if (failure.kind != Failure::Kind::WriteOutput && failure.kind != Failure::Kind::CopySource) {
-      continue;
+  // The commit's failures are told under the file they were outputs of;
+  // the others were taken under their file as it was converted.
+  for (std::size_t index = 0; index < ws.Failures.size(); ++index) {
+    const Failure& failure = ws.Failures[index];
+    const bool atCommit = index >= beforeCommit;
+    bool owned = false;
+    if (failure.kind == Failure::Kind::WriteOutput || failure.kind == Failure::Kind::CopySource) {
+      for (FileOutcome& file : result.files) {
+        const bool output = std::erase(file.result.written, failure.path) +
+                                std::erase(file.result.copiesReplaced, failure.path) >
+                            0;
+        if (atCommit && (output || IsCopyOf(failure, file.path))) {
+          file.failures.push_back(failure);
+          owned = true;
+        }
+      }
     }
-    for (FileOutcome& file : result.files) {
-      std::erase(file.result.written, failure.path);
-      std::erase(file.result.copiesReplaced, failure.path);
-    }
+    if (atCommit && !owned) result.otherFailures.push_back(failure);
   }
   return result;
 }

@@ -27,6 +27,11 @@ class CommandObserver {
 struct FileOutcome {
   std::string path;
   OpenResult result;
+  // What was reported while this file was converted, and the failures of
+  // its outputs when the command's commit made them: what the account of
+  // the command tells under this file.
+  std::vector<Failure> failures;
+  std::vector<Warning> warnings;
 };
 
 struct CommandResult {
@@ -37,6 +42,9 @@ struct CommandResult {
   // Matching files of the folder past the 500 a batch takes, by path, in
   // the order they would have come: not handed over at all.
   std::vector<std::string> leftOut;
+  // Failures of the commit that belong to no one file: a folder that could
+  // not be flushed.
+  std::vector<Failure> otherFailures;
   std::size_t Converted() const;
   // The file that could not be read, which ended the command.
   const FileOutcome* Unreadable() const;

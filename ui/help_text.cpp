@@ -89,6 +89,16 @@ constexpr const char* kLines[] = {
     "  estado cuenta sus waypoints, rutas y tracks. Con 'También GPX' marcado, o",
     "  con vialtrex-convert --gpx, se escribe además un GPX de cada fichero en Gpx",
     "",
+    " Estado y detalles",
+    " -----------",
+    "  Bajo las tablas, la línea de estado dice lo que hizo la última orden; si no",
+    "  cabe, deja fuera el medio y guarda las cifras del principio y lo del final.",
+    "  'Detalles' (Alt+E) abre el informe entero: cada fichero con su resultado",
+    "  (convertido, rechazado, no reconocido, no leído, con fallos al escribir) y",
+    "  el motivo, sus avisos y cada fichero escrito, y los que quedaron fuera por",
+    "  el límite de 500. 'Copiar' lo pasa al portapapeles; 'Guardar...' lo guarda",
+    "  como fichero de texto (UTF-8)",
+    "",
     " Mapa",
     " -----------",
     "  A la derecha de las tablas, el mapa dibuja lo último leído: las rutas como",
@@ -102,9 +112,9 @@ constexpr const char* kLines[] = {
     "  los tracks la duración y el tiempo en movimiento. 'Guardar imagen...' lo",
     "  guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y se recuerda",
 };
-// The first 48 lines are the help text as it always was; the tracks, GPX
-// and the map came later.
-static_assert(std::size(kLines) == 92);
+// The first 48 lines are the help text as it always was; the tracks, GPX,
+// the status line's details and the map came later.
+static_assert(std::size(kLines) == 102);
 
 }  // namespace
 

@@ -37,10 +37,12 @@
 #include "ui/host_path.h"
 #include "ui/map_pane.h"
 #include "ui/map_view.h"
+#include "ui/middle_elision.h"
 #include "ui/open_dialog.h"
 #include "ui/outer_size.h"
 #include "ui/pictures.h"
 #include "ui/point_filter.h"
+#include "ui/report_dialog.h"
 #include "ui/table_copy.h"
 #include "ui/table_model.h"
 
@@ -274,7 +276,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 
   // The accelerators take letters that none of the window's other texts
   // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+D for the check box, Alt+G
-  // for "También GPX", and Alt+A for "Abrir carpeta".
+  // for "También GPX", Alt+E for "Detalles" and Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwFilter_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
@@ -326,6 +328,13 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   BtnCarpeta->setIconSize({16, 16});
   BtnCarpeta->setEnabled(false);
   BtnCarpeta->setToolTipDuration(vialtrex::ui::kHintHidePauseMs);
+  // Nothing to tell before the first command.
+  BtnDetalles = Named(new QPushButton(QStringLiteral("D&etalles"), this), "BtnDetalles");
+  BtnDetalles->setEnabled(false);
+  vialtrex::ui::SetHint(BtnDetalles,
+                        "Muestra el informe entero de la última orden: cada fichero, su "
+                        "resultado y sus avisos");
+  Detalles1 = Named(new vialtrex::ui::ReportDialog(this), "Detalles1");
 
   // Read out by screen readers; the labels beside the boxes name them too.
   const std::pair<QWidget*, const char*> spoken[] = {
@@ -342,6 +351,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {Sgw, "Way Point"},
       {LblEstado, "Resultado de la última orden"},
       {BtnCarpeta, "Abrir carpeta de los ficheros escritos"},
+      {BtnDetalles, "Detalles de la última orden"},
       {CbMapa, "Mostrar el mapa"},
   };
   for (const auto& [widget, name] : spoken) widget->setAccessibleName(QString::fromUtf8(name));
@@ -353,9 +363,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 
   // Tab follows the window as it is read: row by row, left to right; the
   // map's check box, beside the tables, last.
-  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,    BtnAyuda, BtnTrack,
-                               EditFichero, EditVersion, EditDatum,  CbGpx,    Sgr,
-                               Sgw,         LblEstado,   BtnCarpeta, CbMapa};
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,     BtnAyuda,   BtnTrack,
+                               EditFichero, EditVersion, EditDatum,   CbGpx,      Sgr,
+                               Sgw,         LblEstado,   BtnDetalles, BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -364,6 +374,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   connect(BtnAyuda, &QPushButton::clicked, this, &TForm1::BtnAyudaClick);
   connect(BtnTrack, &QPushButton::clicked, this, &TForm1::BtnTrackClick);
   connect(BtnCarpeta, &QPushButton::clicked, this, &TForm1::BtnCarpetaClick);
+  connect(BtnDetalles, &QPushButton::clicked, this, &TForm1::BtnDetallesClick);
   connect(CbMapa, &QCheckBox::toggled, this, &TForm1::ShowMap);
   connect(Split, &QSplitter::splitterMoved, this, [this](int position) {
     controlsWider_ = std::max(0, position - DesignInside().width());
@@ -437,6 +448,8 @@ void TForm1::BtnCarpetaClick() {
                 {});
   }
 }
+
+void TForm1::BtnDetallesClick() { Detalles1->ShowOver(this); }
 
 void TForm1::OpenPaths(const QStringList& paths) {
   QList<QUrl> urls;
@@ -523,7 +536,10 @@ void TForm1::PlaceControls() {
   const int buttonWidth = std::max(89, BtnCarpeta->sizeHint().width());
   BtnCarpeta->setGeometry(right - buttonWidth, statusTop + (statusHeight - 25) / 2, buttonWidth,
                           25);
-  LblEstado->setGeometry(4, statusTop, BtnCarpeta->x() - 2 * kMargin - 4, statusHeight);
+  const int detailsWidth = std::max(89, BtnDetalles->sizeHint().width());
+  BtnDetalles->setGeometry(BtnCarpeta->x() - kMargin - detailsWidth, BtnCarpeta->y(), detailsWidth,
+                           25);
+  LblEstado->setGeometry(4, statusTop, BtnDetalles->x() - 2 * kMargin - 4, statusHeight);
   ShowStatusText();
 }
 
@@ -588,10 +604,7 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
       failures.insert(failures.end(), ws.Failures.begin(), ws.Failures.end());
       warnings.insert(warnings.end(), ws.Warnings.begin(), ws.Warnings.end());
       if (const vialtrex::FileOutcome* file = result.Unreadable()) unreadable = *file;
-      if (result.listedNothing) report.emptyFolders.push_back(vialtrex::SplitPath(job.path).folder);
-      report.planned += result.planned;
-      report.leftOut.insert(report.leftOut.end(), result.leftOut.begin(), result.leftOut.end());
-      for (vialtrex::FileOutcome& file : result.files) report.files.push_back(std::move(file));
+      report.Add(std::move(result), vialtrex::SplitPath(job.path).folder);
       if (unreadable || progress.Cancelled()) break;
     }
     report.cancelled = progress.Cancelled();
@@ -631,6 +644,8 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   if (focused == BtnRuta || focused == BtnFicWp || focused == BtnTrack) focused->setFocus();
   busy_ = false;
   ShowStatus(report);
+  Detalles1->SetReport(report);
+  BtnDetalles->setEnabled(true);
   // One file of fewer than two lines gets the design's warning; in a batch
   // such files are counted in the status line instead, so that hundreds of
   // them do not each ask for a click.
@@ -734,6 +749,8 @@ void TForm1::ShowNewTables() {
 
 void TForm1::ShowStatus(const vialtrex::ui::CommandReport& report) {
   statusText_ = vialtrex::ui::StatusText(report);
+  // A screen reader reads the whole text, not what the line has room for.
+  LblEstado->setAccessibleDescription(statusText_);
   const QString details = vialtrex::ui::StatusDetails(report);
   LblEstado->setToolTip(details.isEmpty() ? statusText_
                                           : statusText_ + QStringLiteral("\n\n") + details);
@@ -744,21 +761,10 @@ void TForm1::ShowStatus(const vialtrex::ui::CommandReport& report) {
 }
 
 void TForm1::ShowStatusText() {
-  // Two lines at most; what does not fit is cut at the end, and the whole
-  // text is in the label's hint.
-  const QFontMetrics metrics = LblEstado->fontMetrics();
-  const QRect room = LblEstado->contentsRect();
-  QString shown = statusText_;
-  const auto fits = [&](const QString& text) {
-    return metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
-               .height() <= room.height();
-  };
-  if (!fits(shown)) {
-    const QString ellipsis = QString::fromUtf8("…");
-    while (!shown.isEmpty() && !fits(shown + ellipsis)) shown.chop(1);
-    shown += ellipsis;
-  }
-  LblEstado->setText(shown);
+  // Two lines at most; what does not fit is left out of the middle, and
+  // the whole text is in the label's hint and under "Detalles".
+  LblEstado->setText(vialtrex::ui::ElideInMiddle(statusText_, LblEstado->fontMetrics(),
+                                                 LblEstado->contentsRect().size()));
 }
 
 void TForm1::ReportAfterCommand(const vialtrex::FileOutcome* unreadable,
@@ -877,5 +883,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   FmHelp->hide();
+  Detalles1->hide();
   QWidget::closeEvent(event);
 }

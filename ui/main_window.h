@@ -26,6 +26,7 @@ class TFmHelp;
 namespace vialtrex::ui {
 class MapPane;
 class OpenDialog;
+class ReportDialog;
 class PointFilter;
 class TableModel;
 }  // namespace vialtrex::ui
@@ -64,6 +65,10 @@ class TForm1 : public QWidget {
   // opens the folder of what was written.
   QLabel* LblEstado;
   QPushButton* BtnCarpeta;
+  // Between the two: the whole account of the last command, in a dialog
+  // of its own.
+  QPushButton* BtnDetalles;
+  vialtrex::ui::ReportDialog* Detalles1;
   // Right of all the above, in a splitter: the map, the profile and the
   // figures of what the last command read. Shown or hidden with the box
   // in the row of the point table's label; the choice is remembered.
@@ -78,6 +83,7 @@ class TForm1 : public QWidget {
   void BtnAyudaClick();
   void BtnTrackClick();
   void BtnCarpetaClick();
+  void BtnDetallesClick();
   // Converts the files and folders given on the window's command line, as
   // a drop of them would.
   void OpenPaths(const QStringList& paths);
@@ -97,6 +103,9 @@ class TForm1 : public QWidget {
   int ProgressDelayMs = 500;
 
   bool Busy() const { return busy_; }
+  // The status line's whole text, of which the line may show only the
+  // start and the end.
+  const QString& StatusLineText() const { return statusText_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -7,22 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "conversion/commands.h"
+#include "conversion/report.h"
 
 namespace vialtrex::ui {
 
-struct CommandReport {
+struct CommandReport : CommandAccount {
   bool nothingChosen = false;  // the dialog was cancelled
   // A folder, or several dropped files: the files' own warnings are
   // gathered here instead of a box each.
   bool batch = false;
-  bool cancelled = false;
-  std::vector<std::string> emptyFolders;  // folder batches that listed nothing
-  std::vector<FileOutcome> files;         // in the order they were handed over
-  std::size_t planned = 0;                // the files the command meant to hand over
-  std::vector<std::string> leftOut;       // past the 500 of a folder, by path
-  std::size_t failures = 0;               // folders, copies and outputs not made
-  std::vector<std::string> passedOver;    // dropped files that are no GPS files
+  std::size_t failures = 0;  // folders, copies and outputs not made
 };
 
 // One or two lines of Spanish.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,9 +30,12 @@
 #include "conversion/messages.h"
 #include "fixtures.h"
 #include "testkit/failing_filesystem.h"
+#include "testkit/temp_folder.h"
 #include "ui/map_pane.h"
 #include "ui/map_view.h"
+#include "ui/middle_elision.h"
 #include "ui/profile_view.h"
+#include "ui/report_dialog.h"
 #include "ui/translations.h"
 
 using namespace vialtrex::ui_testing;
@@ -207,11 +211,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.BtnAyuda->shortcut(), QKeySequence(QStringLiteral("Alt+Y")));
     QCOMPARE(form.BtnTrack->shortcut(), QKeySequence(QStringLiteral("Alt+T")));
     QCOMPARE(form.BtnCarpeta->shortcut(), QKeySequence(QStringLiteral("Alt+A")));
-    // The status line below the waypoint table, its button at first idle.
+    QCOMPARE(form.BtnDetalles->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
+    // The status line below the waypoint table, then "Detalles" and "Abrir
+    // carpeta" in its row, both idle until a command has run.
     QVERIFY(form.LblEstado->y() > form.Sgw->geometry().bottom());
     QVERIFY(form.rect().contains(form.LblEstado->geometry()));
     QVERIFY(form.rect().contains(form.BtnCarpeta->geometry()));
+    QVERIFY(form.LblEstado->geometry().right() < form.BtnDetalles->x());
+    QVERIFY(form.BtnDetalles->geometry().right() < form.BtnCarpeta->x());
+    QCOMPARE(form.BtnDetalles->y(), form.BtnCarpeta->y());
     QVERIFY(!form.BtnCarpeta->isEnabled());
+    QVERIFY(!form.BtnDetalles->isEnabled());
     QVERIFY(form.findChild<QObject*>(QStringLiteral("OpenDialog1")) != nullptr);
     QVERIFY(form.CbTodos->isChecked());
     QCOMPARE(form.focusWidget(), form.BtnRuta);
@@ -508,7 +518,7 @@ class MainWindowTest : public QObject {
     WriteFile(dir.filePath(QStringLiteral("ruta.rte")), kOziRoute);
     w.form.CbTodos->setChecked(true);
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
-    QCOMPARE(w.form.LblEstado->text(),
+    QCOMPARE(w.form.StatusLineText(),
              QString::fromUtf8("Convertidos 1 de 2 ficheros (1 GPX): 2 waypoints, 1 ruta con 2 "
                                "puntos y 1 "
                                "track con 2 segmentos y 3 puntos. 6 ficheros escritos en Ozi y "
@@ -835,10 +845,10 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
 
     TForm1& f = w.form;
-    const QList<QWidget*> order = {f.BtnRuta,    f.BtnFicWp,    f.CbTodos,     f.BtnAyuda,
-                                   f.BtnTrack,   f.EditFichero, f.EditVersion, f.EditDatum,
-                                   f.CbGpx,      f.Sgr,         f.Sgw,         f.LblEstado,
-                                   f.BtnCarpeta, f.CbMapa,      f.BtnRuta};
+    const QList<QWidget*> order = {f.BtnRuta,     f.BtnFicWp,    f.CbTodos,     f.BtnAyuda,
+                                   f.BtnTrack,    f.EditFichero, f.EditVersion, f.EditDatum,
+                                   f.CbGpx,       f.Sgr,         f.Sgw,         f.LblEstado,
+                                   f.BtnDetalles, f.BtnCarpeta,  f.CbMapa,      f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -852,6 +862,7 @@ class MainWindowTest : public QObject {
     // The check box has its accelerator; the status line's words can be
     // selected from the keyboard once Tab has reached it.
     QCOMPARE(QKeySequence::mnemonic(f.CbTodos->text()), QKeySequence(Qt::ALT | Qt::Key_D));
+    QCOMPARE(QKeySequence::mnemonic(f.BtnDetalles->text()), QKeySequence(Qt::ALT | Qt::Key_E));
     QVERIFY(f.LblEstado->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
 
     f.Sgw->setFocus();
@@ -1031,6 +1042,138 @@ class MainWindowTest : public QObject {
                        QByteArray(c.name) == "foto.rte";
       QCOMPARE(w.messages.size(), std::size_t(box ? 1 : 0));
     }
+  }
+
+  // A status line too long for its two lines loses words from its middle:
+  // the counts it opens with and the words it ends with stay in sight, at
+  // every width down to little more than those counts.
+  void aLongStatusLineLosesItsMiddle() {
+    TForm1 form;
+    const QFontMetrics metrics = form.LblEstado->fontMetrics();
+    const QString text = QString::fromUtf8(
+        "Convertidos 498 de 500 ficheros (498 de OziExplorer): 996 rutas y 3000 puntos. 1992 "
+        "ficheros escritos en Ozi y Compe. Sin convertir: 2 no reconocidos.");
+    const int counts = metrics.horizontalAdvance(QStringLiteral("Convertidos 498 de 500 ficheros"));
+    const int height = 2 * metrics.lineSpacing() + 2;
+    const auto fits = [&](const QString& shown, int width) {
+      return metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, shown).height() <=
+             height;
+    };
+    for (const double times : {1.2, 1.6, 2.0}) {
+      const int width = int(counts * times);
+      QVERIFY(!fits(text, width));
+      const QString shown = vialtrex::ui::ElideInMiddle(text, metrics, {width, height});
+      QVERIFY2(shown.startsWith(QStringLiteral("Convertidos 498 de 500 ficheros")),
+               qPrintable(shown));
+      QVERIFY2(shown.contains(QString::fromUtf8(" … ")), qPrintable(shown));
+      QVERIFY2(shown.endsWith(QStringLiteral("2 no reconocidos.")), qPrintable(shown));
+      QVERIFY(fits(shown, width));
+    }
+    QCOMPARE(vialtrex::ui::ElideInMiddle(text, metrics, {100000, height}), text);
+
+    // In the window at its narrowest, with a name too long for the line.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("rutas"));
+    WriteFile(dir.filePath(QStringLiteral("rutas/Sierra.rte")), kOziRoute);
+    WriteFile(dir.filePath(QStringLiteral("rutas/nada.rte")), "una\r\ndos\r\n");
+    const QString notes =
+        dir.filePath(QStringLiteral("notas de la salida por la sierra con el club de montaña.txt"));
+    WriteFile(notes, "notas");
+    Window w;
+    w.form.resize(100, 100);
+    w.form.OpenPaths({dir.filePath(QStringLiteral("rutas")), notes});
+    const QString shown = w.form.LblEstado->text();
+    QVERIFY2(shown != w.form.StatusLineText(), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Convertidos 1 de 2 ficheros")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QString::fromUtf8("club de montaña.txt».")), qPrintable(shown));
+    QVERIFY(w.form.LblEstado->toolTip().startsWith(w.form.StatusLineText()));
+  }
+
+  // "Detalles" opens the whole account of the last command in a dialog of
+  // its own, every file with its result, reason, warnings and outputs;
+  // "Copiar" puts it on the clipboard, "Guardar…" writes it as UTF-8 text
+  // where the save dialog says.
+  void detailsShowCopyAndSaveTheWholeAccount() {
+    QTemporaryDir dir;
+    const QString points = dir.filePath(QStringLiteral("Puntos.wpt"));
+    WriteFile(points, kOziWaypoints);
+    WriteFile(dir.filePath(QStringLiteral("Lisboa.wpt")),
+              vialtrex::testing::ReadBytes(VIALTREX_TEST_DATA
+                                           "/compe_utm_unknown_datum/input/Lisboa.wpt"));
+    WriteFile(dir.filePath(QString::fromUtf8("Ñandú.wpt")), "una\r\ndos\r\ntres\r\n");
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QVERIFY(!w.form.BtnDetalles->isEnabled());
+    w.chosen = points;
+    w.form.BtnFicWpClick();
+    QVERIFY(w.form.BtnDetalles->isEnabled());
+
+    vialtrex::ui::ReportDialog* details = w.form.Detalles1;
+    QVERIFY(!details->isVisible());
+    QTest::mouseClick(w.form.BtnDetalles, Qt::LeftButton);
+    QTRY_VERIFY(details->isVisible());
+    const QString text = details->Texto->toPlainText();
+    QCOMPARE(text, details->Text());
+    QVERIFY2(text.startsWith(QString::fromUtf8(
+                 "Convertidos 1 de 3 ficheros.\nRechazados: 1\nNo reconocidos: 1\n")),
+             qPrintable(text));
+    const QString blocks[] = {
+        dir.filePath(QStringLiteral("Lisboa.wpt")) +
+            QString::fromUtf8("\n  Rechazado: sus coordenadas son UTM sobre el datum"),
+        points +
+            QString::fromUtf8("\n  Convertido: waypoints de OziExplorer (1 punto).\n"
+                              "  Escrito: ") +
+            dir.filePath(QStringLiteral("Compe/Puntos.wpt")) + QLatin1Char('\n'),
+        dir.filePath(QString::fromUtf8("Ñandú.wpt")) +
+            QString::fromUtf8("\n  No reconocido: no es de OziExplorer ni de CompeGPS.\n"),
+    };
+    for (const QString& block : blocks) QVERIFY2(text.contains(block), qPrintable(block));
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(details->BtnCopiar, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+
+    // The save dialog offers the folder of the command's files; the name
+    // typed gets ".txt".
+    QString offered;
+    QTimer::singleShot(0, details, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      const auto closeAnyway = qScopeGuard([dialog] {
+        if (dialog->isVisible()) dialog->reject();
+      });
+      offered = dialog->directory().absolutePath();
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(edit != nullptr);
+      edit->setText(dir.filePath(QStringLiteral("informe")));
+      QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    });
+    QTest::mouseClick(details->BtnGuardar, Qt::LeftButton);
+    QCOMPARE(offered, dir.path());
+    QCOMPARE(Bytes(dir.filePath(QStringLiteral("informe.txt"))), text.toUtf8());
+    QVERIFY(details->LblGuardado->text().contains(dir.filePath(QStringLiteral("informe.txt"))));
+
+    // A log that cannot be written is told, and nothing is left behind.
+    QStringList errors;
+    details->ShowError = [&](const QString& error) { errors.append(error); };
+    details->ChooseLogFile = [&](const QString&) {
+      return dir.filePath(QStringLiteral("no/hay/tal/informe.txt"));
+    };
+    QTest::mouseClick(details->BtnGuardar, Qt::LeftButton);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QString::fromUtf8("No se pudo guardar el informe en «")),
+             qPrintable(errors[0]));
+    QVERIFY(!QDir(dir.filePath(QStringLiteral("no"))).exists());
+
+    // The next command's account takes the place of this one.
+    w.form.CbTodos->setChecked(false);
+    w.form.BtnFicWpClick();
+    QVERIFY2(details->Texto->toPlainText().startsWith(
+                 QString::fromUtf8("Convertidos 1 de 1 fichero.\nFicheros escritos: 1\n\n") +
+                 points + QLatin1Char('\n')),
+             qPrintable(details->Texto->toPlainText()));
+    QVERIFY(details->LblGuardado->text().isEmpty());
   }
 
   // In a batch, files too short to be read are counted in the status line:

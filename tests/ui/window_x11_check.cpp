@@ -96,7 +96,7 @@ void CheckTextsFit(TForm1& form) {
                 .arg(needed));
     }
   }
-  Check(!form.LblEstado->text().endsWith(QString::fromUtf8("…")),
+  Check(!form.LblEstado->text().contains(QString::fromUtf8("…")),
         QStringLiteral("la línea de estado no cabe: %1").arg(form.LblEstado->toolTip()));
 }
 
