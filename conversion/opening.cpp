@@ -5,6 +5,7 @@
 
 #include "conversion/messages.h"
 #include "core/output.h"
+#include "core/output_names.h"
 #include "core/paths.h"
 #include "core/speed/large_pages.h"
 #include "core/text.h"
@@ -78,12 +79,16 @@ bool HoldsBytes(Workspace& ws, const std::string& path, std::string_view bytes) 
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
                 const PathParts& source, std::string_view bytes, OpenResult& result) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
-  const std::string target = folder + source.name;
+  // Named like any output: an output of another input of this command
+  // that took the name keeps it.
+  const std::size_t stem = source.name.size() < 4 ? source.name.size() : source.name.size() - 4;
+  const std::string target =
+      ClaimOutputName(ws, source, folder, source.name.substr(0, stem), source.name.substr(stem));
+  if (target.empty()) return;
   if (IoResult place = CheckOutputPlace(ws, target); !place) {
     ws.Report(Failure::Kind::CopySource, target, place.reason);
     return;
   }
-  ws.CommandGpx.insert(target);
   // Made by this command already: the same source given twice.
   if (ws.PendingByTarget.count(target) > 0) return;
   const EntryKind existing = ws.fs.Kind(target);
@@ -132,6 +137,8 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
       if (number.find("_R") != std::string_view::npos) continue;
       const std::string path = folder + name;
       if (std::binary_search(fresh.begin(), fresh.end(), std::string_view(path))) continue;
+      // Written moments ago for an input of the same base name.
+      if (TakenByAnotherInput(ws, source, path)) continue;
       if (ws.fs.Kind(source.folder + name) != EntryKind::Missing) continue;
       if (ws.fs.Kind(path) == EntryKind::RegularFile) left.push_back(path);
     }

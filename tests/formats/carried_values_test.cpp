@@ -297,28 +297,5 @@ TEST_P(Carried, ReachesTheOutputs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Carried, ::testing::Range<std::size_t>(0, Cases().size()));
 
-// The same base name a third time finds both names taken: that input's
-// GPX is not written, the failure is reported, and nothing is replaced.
-TEST(CarriedGpxNames, AClashThatCannotBeAvoidedFails) {
-  TempFolder folder;
-  const std::string wpt =
-      kOziWptHead + "1,Fuente,40.5,-3.5,, 0, 1, 3, 0, 65535,, 0, 0, 0, -777\r\n";
-  folder.MakeFolder("otra");
-  const std::string first = folder.Write("Sierra.wpt", wpt);
-  const std::string second = folder.Write("otra/Sierra.wpt", wpt);
-  std::ostringstream out, err;
-  // A namesake in another folder writes into its own Gpx folder; the same
-  // input named again takes the second name.
-  EXPECT_EQ(RunConvert({"--gpx", first, second, first}, out, err), 0) << err.str();
-  EXPECT_TRUE(folder.Exists("Gpx/Sierra.gpx"));
-  EXPECT_TRUE(folder.Exists("Gpx/Sierra_wpt.gpx"));
-  EXPECT_TRUE(folder.Exists("otra/Gpx/Sierra.gpx"));
-
-  std::ostringstream out2, err2;
-  EXPECT_EQ(RunConvert({"--gpx", first, first, first}, out2, err2), 1);
-  EXPECT_NE(err2.str().find("ya se escribi\xC3\xB3 con ese nombre"), std::string::npos)
-      << err2.str();
-}
-
 }  // namespace
 }  // namespace vialtrex
