@@ -125,6 +125,31 @@ const std::vector<Case>& Cases() {
        0,
        "1 coma o salto de l\xC3\xADnea se ha escrito como espacio"},
 
+      {"CompeGPS UTM points carry date, altitude and comment as points in degrees do",
+       {{"Centro.wpt",
+         "G  WGS 84\r\nU  0\r\n"
+         "W  Kil\xF3metro_cero 30T 440000 4474000 01-JUN-23 07:00:00 2428.0 Puerta del Sol\r\n" +
+             kNavaid + "\r\n"},
+        {"Paso.rte",
+         "G  WGS 84\r\n U   0\r\n R   16711680 , Ida , 2 , -1\r\n"
+         " W  Collado 30T 440000 4474000 01-JUN-23 07:00:00 1500 Paso alto\r\n"}},
+       {{"Ozi/Centro.wpt", 4,
+         "1,Kil\xF3metro cero,40.4144604927,-3.7071991234,45078.2916667, 0, 0, 3,         0,     "
+         "65535,Puerta del Sol, 0, 0,    0,   7965.879265" +
+             kOziTail},
+        {"Gpx/Centro.gpx", 2,
+         "  <wpt lat=\"40.4144604927\" lon=\"-3.7071991234\"><ele>2428.0</ele>"
+         "<time>2023-06-01T07:00:00Z</time><name>Kil\xC3\xB3metro cero</name>"
+         "<desc>Puerta del Sol</desc></wpt>"},
+        {"Ozi/Paso_R0.rte", 6,
+         "W,  1,  1,  1,Collado         ,  40.414460,  -3.707199,45078.2916667, 0, 0, 3,         "
+         "0,     65535,Paso alto, 0, 0"},
+        {"Ozi/Paso.wpt", 4,
+         "1,Collado,40.4144604927,-3.7071991234,45078.2916667, 0, 0, 3,         0,     65535,Paso "
+         "alto, 0, 0,    0,   4921.259843" +
+             kOziTail}},
+       {"--gpx"}},
+
       {"Comments are never cut",
        {{"Largo.wpt", kOziWptHead + "1,Senda,40.5,-3.5,, 0, 1, 3, 0, 65535," + kLongComment +
                           ", 0, 0, 0, -777\r\n"}},
