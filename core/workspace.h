@@ -60,6 +60,7 @@ struct Warning {
     OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
     NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
     RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
+    RouteCommentsLost,   // route comments the CompeGPS route file has no field for
     MapRefused,          // a calibrated map that cannot be converted; the detail says why
     MapPassedOver,       // things of a calibrated map the other program's file cannot hold
     MapImageMissing,     // the map's image is not beside it: the detail names it

@@ -285,6 +285,18 @@ const std::vector<Case>& Cases() {
        0,
        "1 altitud de punto de ruta no cabe en los ficheros de OziExplorer"},
 
+      {"A route comment has no place in CompeGPS; a route without one loses nothing",
+       {{"Nota.rte", kOziRteHead +
+                         "R,  1,Ida,Por el bosque,255\r\n"
+                         "W,  1,  1,  1,Pico,  40.4,  -3.7,, 0, 0, 3, 0, 65535,, 0, 0\r\n"
+                         "R,  2,R2              ,,16711680\r\n"
+                         "W,  2,  1,  1,Fuente,  40.5,  -3.5,, 0, 0, 3, 0, 65535,, 0, 0\r\n"}},
+       {{"Compe/Nota_R1.rte", 2, " R   16711680 , Ida , 2 , -1"},
+        {"Compe/Nota_R2.rte", 2, " R   16711680 , R2 , 2 , -1"}},
+       {},
+       0,
+       "\xC2\xBB: 1 comentario de ruta no cabe en los ficheros de ruta de CompeGPS"},
+
       {"Inputs sharing a base name get GPX files of their own",
        {{"Sierra.rte", kOziRteHead +
                            "R,  1,R1              ,,16711680\r\n"
