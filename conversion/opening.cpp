@@ -108,15 +108,29 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
   if (replace) result.copiesReplaced.push_back(target);
 }
 
+// Whether a file of the source's base name and another extension stands
+// beside it (Viaje.rte beside Viaje.gpx): its routes take the same names.
+bool HasNamesake(Workspace& ws, const PathParts& source) {
+  const std::size_t stem = source.name.size() - 4;
+  std::vector<std::string> names;
+  if (!ws.fs.ListNames(source.folder, names)) return true;
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return name.size() == source.name.size() && name != source.name && name[stem] == '.' &&
+           name.compare(0, stem, source.name, 0, stem) == 0;
+  });
+}
+
 // Route files in the Ozi and Compe folders named as this source's routes
 // are (base + "_R" + number + ".rte") that this conversion did not write:
 // routes the source held when it was converted before. They are told, not
-// deleted: the user may still want them.
+// deleted: the user may still want them. Beside a file of the same base
+// name they may as well be that file's routes, and are not told.
 std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& source,
                                                const std::vector<std::string>& written) {
   std::vector<std::string> left;
   if (source.name.size() < 4) return left;
   const std::string prefix = source.name.substr(0, source.name.size() - 4) + "_R";
+  int namesake = -1;  // not looked for yet
   // A file of ten thousand routes has ten thousand outputs to look up.
   std::vector<std::string_view> fresh(written.begin(), written.end());
   std::sort(fresh.begin(), fresh.end());
@@ -140,7 +154,9 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
       // Written moments ago for an input of the same base name.
       if (TakenByAnotherInput(ws, source, path)) continue;
       if (ws.fs.Kind(source.folder + name) != EntryKind::Missing) continue;
-      if (ws.fs.Kind(path) == EntryKind::RegularFile) left.push_back(path);
+      if (ws.fs.Kind(path) != EntryKind::RegularFile) continue;
+      if (namesake < 0) namesake = HasNamesake(ws, source) ? 1 : 0;
+      if (namesake == 0) left.push_back(path);
     }
   }
   return left;

@@ -44,16 +44,25 @@ struct Input {
   std::string bytes;
 };
 
-// What `inputs` write when converted by one command.
+// What `inputs` write when converted by one command. With `again`, the
+// command runs a second time over its own outputs, which must give the
+// same files and tell of no route left from an earlier conversion.
 std::map<std::string, std::string> Convert(const std::vector<Input>& inputs,
                                            const std::vector<std::string>& options,
-                                           int status = 0) {
+                                           bool again = false) {
   TempFolder folder;
   std::vector<std::string> args = options;
   for (const Input& input : inputs) args.push_back(folder.Write(input.name, input.bytes));
   std::ostringstream out, err;
-  EXPECT_EQ(RunConvert(args, out, err), status) << err.str();
-  return Outputs(folder);
+  EXPECT_EQ(RunConvert(args, out, err), 0) << err.str();
+  const std::map<std::string, std::string> written = Outputs(folder);
+  if (again) {
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunConvert(args, out2, err2), 0) << err2.str();
+    EXPECT_EQ(err2.str().find("conversi\xC3\xB3n anterior"), std::string::npos) << err2.str();
+    EXPECT_EQ(Outputs(folder), written);
+  }
+  return written;
 }
 
 const std::string kGpx =
@@ -142,7 +151,8 @@ TEST_P(SharedBaseName, KeepsEveryOutputOfBoth) {
     EXPECT_EQ(first.count(name), 1u) << name << " is not the first input's";
     EXPECT_EQ(second.count(name), 1u) << name << " is not the second input's";
   }
-  const std::map<std::string, std::string> both = Convert({pair.first, pair.second}, pair.options);
+  const std::map<std::string, std::string> both =
+      Convert({pair.first, pair.second}, pair.options, true);
   for (const auto& [name, bytes] : expected) {
     const auto found = both.find(name);
     if (found == both.end()) {
