@@ -34,7 +34,8 @@ std::map<std::string, std::string> Outputs(const TempFolder& folder) {
     if (!entry.is_regular_file()) continue;
     const std::filesystem::path relative = entry.path().lexically_relative(root);
     if (!relative.has_parent_path()) continue;
-    files[Utf8(relative.generic_u8string())] = ReadBytes(Utf8(entry.path()));
+    const std::u8string name = relative.generic_u8string();
+    files[std::string(name.begin(), name.end())] = ReadBytes(Utf8(entry.path()));
   }
   return files;
 }
