@@ -108,15 +108,20 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
   if (replace) result.copiesReplaced.push_back(target);
 }
 
-// Whether a file of the source's base name and another extension stands
-// beside it (Viaje.rte beside Viaje.gpx): its routes take the same names.
+// Whether a file of the source's base name (in any case) and another
+// extension stands beside it (Viaje.rte beside Viaje.gpx): its routes take
+// the same names.
 bool HasNamesake(Workspace& ws, const PathParts& source) {
   const std::size_t stem = source.name.size() - 4;
   std::vector<std::string> names;
   if (!ws.fs.ListNames(source.folder, names)) return true;
+  const auto folded = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
     return name.size() == source.name.size() && name != source.name && name[stem] == '.' &&
-           name.compare(0, stem, source.name, 0, stem) == 0;
+           std::equal(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(stem),
+                      source.name.begin(), [&](char a, char b) { return folded(a) == folded(b); });
   });
 }
 

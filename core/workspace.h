@@ -154,8 +154,9 @@ struct Workspace {
   std::vector<Warning> Warnings;          // since the command started
   std::vector<std::string> WrittenFiles;  // outputs of the file being opened
   // Every output and copy this command wrote so far, with the path of the
-  // input it came from: a later input of the same base name gets another
-  // name instead of replacing one of them (core/output_names.h). The
+  // input it came from, both in small letters: a later input of the same
+  // base name gets another name instead of replacing one of them
+  // (core/output_names.h). The
   // command line keeps them for its whole run; the window empties them at
   // each command.
   std::unordered_map<std::string, std::string> CommandOutputs;

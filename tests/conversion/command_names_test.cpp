@@ -4,6 +4,8 @@
 // adds that input's extension after the base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -38,6 +40,11 @@ std::map<std::string, std::string> Outputs(const TempFolder& folder) {
     files[std::string(name.begin(), name.end())] = ReadBytes(Utf8(entry.path()));
   }
   return files;
+}
+
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 struct Input {
@@ -124,6 +131,11 @@ const std::vector<Pair>& Pairs() {
         {"Ozi/X.wpt", "Ozi/X_gpx.wpt"},
         {"Compe/X.wpt", "Compe/X_gpx.wpt"},
         {"Compe/X_R1.rte", "Compe/X_gpx_R1.rte"}}},
+      {"Names that differ only in case, as one file where the host ignores case",
+       {"Sierra.rte", Data("ozi_route_crlf/input/Ruta1.rte")},
+       {"sierra.wpt", Data("ozi_waypoints/input/Puntos.wpt")},
+       {},
+       {{"Ozi/sierra.wpt", "Ozi/sierra_wpt.wpt"}, {"Compe/sierra.wpt", "Compe/sierra_wpt.wpt"}}},
       {"The two calibrated maps",
        {"M.map", Data("ozi_map/input/Guadarrama.map")},
        {"M.imp", Data("compe_map/input/Sierra.imp")},
@@ -148,8 +160,12 @@ TEST_P(SharedBaseName, KeepsEveryOutputOfBoth) {
     EXPECT_EQ(first.count(target), 0u) << target << " is written by both alone";
     expected[target] = bytes;
   }
-  for (const auto& [name, moved] : pair.renamed) {
-    EXPECT_EQ(first.count(name), 1u) << name << " is not the first input's";
+  for (const auto& moved : pair.renamed) {
+    const std::string& name = moved.first;
+    EXPECT_TRUE(
+        std::any_of(first.begin(), first.end(),
+                    [&name](const auto& file) { return Folded(file.first) == Folded(name); }))
+        << name << " is not the first input's";
     EXPECT_EQ(second.count(name), 1u) << name << " is not the second input's";
   }
   const std::map<std::string, std::string> both =
