@@ -107,6 +107,10 @@ std::string DescribeWarning(const Warning& warning) {
       return Quoted(warning.path) + ": " + count +
              (one ? " altitud de punto de ruta no cabe" : " altitudes de puntos de ruta no caben") +
              " en los ficheros de OziExplorer, cuyo fichero de ruta no tiene altitudes";
+    case Warning::Kind::RouteCommentsLost:
+      return Quoted(warning.path) + ": " + count +
+             (one ? " comentario de ruta no cabe" : " comentarios de ruta no caben") +
+             " en los ficheros de ruta de CompeGPS, que no tienen dónde ponerlos";
     case Warning::Kind::NoDatumLines:
       return Quoted(warning.path) +
              ": no tiene las líneas G y U del datum; se ha leído como WGS 84 en grados";

@@ -5,6 +5,7 @@
 
 #include "conversion/messages.h"
 #include "core/output.h"
+#include "core/output_names.h"
 #include "core/paths.h"
 #include "core/speed/large_pages.h"
 #include "core/text.h"
@@ -78,12 +79,16 @@ bool HoldsBytes(Workspace& ws, const std::string& path, std::string_view bytes) 
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
                 const PathParts& source, std::string_view bytes, OpenResult& result) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
-  const std::string target = folder + source.name;
+  // Named like any output: an output of another input of this command
+  // that took the name keeps it.
+  const std::size_t stem = source.name.size() < 4 ? source.name.size() : source.name.size() - 4;
+  const std::string target =
+      ClaimOutputName(ws, source, folder, source.name.substr(0, stem), source.name.substr(stem));
+  if (target.empty()) return;
   if (IoResult place = CheckOutputPlace(ws, target); !place) {
     ws.Report(Failure::Kind::CopySource, target, place.reason);
     return;
   }
-  ws.CommandGpx.insert(target);
   // Made by this command already: the same source given twice.
   if (ws.PendingByTarget.count(target) > 0) return;
   const EntryKind existing = ws.fs.Kind(target);
@@ -103,15 +108,34 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
   if (replace) result.copiesReplaced.push_back(target);
 }
 
+// Whether a file of the source's base name (in any case) and another
+// extension stands beside it (Viaje.rte beside Viaje.gpx): its routes take
+// the same names.
+bool HasNamesake(Workspace& ws, const PathParts& source) {
+  const std::size_t stem = source.name.size() - 4;
+  std::vector<std::string> names;
+  if (!ws.fs.ListNames(source.folder, names)) return true;
+  const auto folded = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    return name.size() == source.name.size() && name != source.name && name[stem] == '.' &&
+           std::equal(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(stem),
+                      source.name.begin(), [&](char a, char b) { return folded(a) == folded(b); });
+  });
+}
+
 // Route files in the Ozi and Compe folders named as this source's routes
 // are (base + "_R" + number + ".rte") that this conversion did not write:
 // routes the source held when it was converted before. They are told, not
-// deleted: the user may still want them.
+// deleted: the user may still want them. Beside a file of the same base
+// name they may as well be that file's routes, and are not told.
 std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& source,
                                                const std::vector<std::string>& written) {
   std::vector<std::string> left;
   if (source.name.size() < 4) return left;
   const std::string prefix = source.name.substr(0, source.name.size() - 4) + "_R";
+  int namesake = -1;  // not looked for yet
   // A file of ten thousand routes has ten thousand outputs to look up.
   std::vector<std::string_view> fresh(written.begin(), written.end());
   std::sort(fresh.begin(), fresh.end());
@@ -132,8 +156,12 @@ std::vector<std::string> RoutesLeftFromEarlier(Workspace& ws, const PathParts& s
       if (number.find("_R") != std::string_view::npos) continue;
       const std::string path = folder + name;
       if (std::binary_search(fresh.begin(), fresh.end(), std::string_view(path))) continue;
+      // Written moments ago for an input of the same base name.
+      if (TakenByAnotherInput(ws, source, path)) continue;
       if (ws.fs.Kind(source.folder + name) != EntryKind::Missing) continue;
-      if (ws.fs.Kind(path) == EntryKind::RegularFile) left.push_back(path);
+      if (ws.fs.Kind(path) != EntryKind::RegularFile) continue;
+      if (namesake < 0) namesake = HasNamesake(ws, source) ? 1 : 0;
+      if (namesake == 0) left.push_back(path);
     }
   }
   return left;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "core/output_names.h"
 #include "core/speed/at_once.h"
 #include "core/text.h"
 
@@ -423,7 +424,8 @@ void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_vie
   if (ws.Points.IsEmpty() || !CheckA(source)) return;
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   if (!CheckB(source)) return;
-  WriteOutputFile(ws, folder + BaseName(source) + ".wpt", lines);
+  const std::string path = ClaimOutputName(ws, source, folder, BaseName(source), ".wpt");
+  if (!path.empty()) WriteOutputFile(ws, path, lines);
 }
 
 void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view subfolder,
@@ -437,11 +439,14 @@ void WriteRouteOutputs(Workspace& ws, const PathParts& source, std::string_view 
     // A route number is read from the file: it must not lead the name out
     // of the output folder, nor carry what no file name here may hold.
     const std::string number = HostNamePiece(Trim(ws.Routes.Cell(1, row)));
-    const std::string path = folder + BaseName(source) + "_R" + number + ".rte";
+    const std::string tail = "_R" + number + ".rte";
     if (std::string problem = HostNameProblem(number); !problem.empty()) {
-      ws.Report(Failure::Kind::UnsafeRouteNumber, path, std::move(problem));
+      ws.Report(Failure::Kind::UnsafeRouteNumber, folder + BaseName(source) + tail,
+                std::move(problem));
       continue;
     }
+    const std::string path = ClaimOutputName(ws, source, folder, BaseName(source), tail);
+    if (path.empty()) continue;
     WriteOutputFile(ws, path, [&](LineSink& sink) { lines(row, sink); });
   }
 }
@@ -456,9 +461,10 @@ void WriteTrackOutputs(Workspace& ws, const PathParts& source, std::string_view 
     if (!CheckA(source)) return;
     const std::string folder = PrepareSubfolder(ws, source, subfolder);
     if (!CheckB(source)) return;
-    std::string path = folder + BaseName(source);
-    if (number > 1) path += "_T" + DecimalText(number);
-    path += extension;
+    std::string tail = number > 1 ? "_T" + DecimalText(number) : std::string();
+    tail += extension;
+    const std::string path = ClaimOutputName(ws, source, folder, BaseName(source), tail);
+    if (path.empty()) continue;
     WriteOutputFile(ws, path, [&](LineSink& sink) { lines(track, sink); });
   }
 }
@@ -468,27 +474,8 @@ void WriteDocumentOutput(Workspace& ws, const PathParts& source, std::string_vie
   if (!CheckA(source)) return;
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
   if (!CheckB(source)) return;
-  // Inputs of one command that share a base name (Sierra.rte and
-  // Sierra.wpt) would give one name: the first keeps it, a later one adds
-  // its own extension (Sierra_wpt.gpx), and one that still finds its name
-  // taken is not written rather than replacing an output of this command.
-  const std::string base = folder + BaseName(source);
-  std::string path = base + std::string(extension);
-  if (ws.CommandGpx.count(path) > 0) {
-    std::string own =
-        source.name.substr(source.name.size() - std::min<std::size_t>(3, source.name.size()));
-    for (char& c : own) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    const std::string other = base + "_" + own + std::string(extension);
-    if (ws.CommandGpx.count(other) > 0) {
-      ws.Report(
-          Failure::Kind::OutputNameTaken, path,
-          "otro fichero de esta misma orden ya se escribió con ese nombre y con «" + other + "»");
-      return;
-    }
-    path = other;
-  }
-  ws.CommandGpx.insert(path);
-  WriteOutputFile(ws, path, lines);
+  const std::string path = ClaimOutputName(ws, source, folder, BaseName(source), extension);
+  if (!path.empty()) WriteOutputFile(ws, path, lines);
 }
 
 }  // namespace vialtrex

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/filesystem.h"
@@ -61,6 +60,7 @@ struct Warning {
     OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
     NoDatumLines,        // a CompeGPS waypoint file without its first lines: WGS 84 taken
     RouteAltitudesLost,  // GPX route point altitudes the OziExplorer route file cannot hold
+    RouteCommentsLost,   // route comments the CompeGPS route file has no field for
     MapRefused,          // a calibrated map that cannot be converted; the detail says why
     MapPassedOver,       // things of a calibrated map the other program's file cannot hold
     MapImageMissing,     // the map's image is not beside it: the detail names it
@@ -153,11 +153,13 @@ struct Workspace {
   std::vector<Failure> Failures;          // since the command started
   std::vector<Warning> Warnings;          // since the command started
   std::vector<std::string> WrittenFiles;  // outputs of the file being opened
-  // The GPX files this command wrote or copied so far: a later input of the
-  // same base name gets another name instead of replacing one of them.
-  // The command line keeps them for its whole run; the window empties
-  // them at each command.
-  std::unordered_set<std::string> CommandGpx;
+  // Every output and copy this command wrote so far, with the path of the
+  // input it came from, both in small letters: a later input of the same
+  // base name gets another name instead of replacing one of them
+  // (core/output_names.h). The
+  // command line keeps them for its whole run; the window empties them at
+  // each command.
+  std::unordered_map<std::string, std::string> CommandOutputs;
   // Point lines of the file being read whose coordinates the reader could
   // not make out; the opening turns a count above 0 into a warning.
   std::size_t UnreadablePoints = 0;

@@ -14,37 +14,6 @@ namespace vialtrex {
 
 namespace {
 
-// "W  ACONCA 19H 405124 6386692 27-MAR-62 ...": the name runs from after
-// the "W" up to the first zone that an easting and a northing follow, so
-// that a name with blanks in it is read whole.
-bool ReadUtmPointLine(Workspace& ws, std::string_view line, std::string_view route, int row,
-                      const Ellipsoid& ellipsoid) {
-  std::array<std::string_view, 24> words;
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < line.size() && count < words.size();) {
-    while (at < line.size() && static_cast<unsigned char>(line[at]) <= 32) ++at;
-    std::size_t end = at;
-    while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
-    if (end > at) words[count++] = line.substr(at, end - at);
-    at = end;
-  }
-  for (std::size_t i = 1; i + 2 < count; ++i) {
-    const std::optional<UtmPosition> position = ParseUtm(words[i], words[i + 1], words[i + 2]);
-    if (!position) continue;
-    const std::size_t nameBegin = static_cast<std::size_t>(words[0].end() - line.begin());
-    const std::size_t nameEnd = static_cast<std::size_t>(words[i].begin() - line.begin());
-    std::string name(Trim(line.substr(nameBegin, nameEnd - nameBegin)));
-    for (char& c : name) c = c == '_' ? ' ' : c;
-    const Degrees degrees = UtmToDegrees(*position, ellipsoid);
-    ws.Points.GrowFor(row);
-    ws.Points.SetCells(1, row,
-                       {route, DecimalText(row), name, DegreesText(degrees.latitude),
-                        DegreesText(degrees.longitude)});
-    return true;
-  }
-  return false;
-}
-
 // The hemisphere letter after the degree mark carries the sign; the text
 // is taken from its start up to the first mark.
 void TakeCoordinateByMark(std::string_view& rest, char negativeLetter, std::string& value) {
@@ -56,10 +25,6 @@ void TakeCoordinateByMark(std::string_view& rest, char negativeLetter, std::stri
   value += digits;
   rest = Piece(rest, mark + 3, static_cast<long>(rest.size()));
 }
-
-}  // namespace
-
-namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -151,6 +116,43 @@ std::size_t FindCoordinates(std::string_view line, std::string& latitude, std::s
     }
   }
   return std::string_view::npos;
+}
+
+// "W  ACONCA 19H 405124 6386692 27-MAR-62 ...": the name runs from after
+// the "W" up to the first zone that an easting and a northing follow, so
+// that a name with blanks in it is read whole.
+bool ReadUtmPointLine(Workspace& ws, std::string_view line, std::string_view route, int row,
+                      const Ellipsoid& ellipsoid) {
+  std::array<std::string_view, 24> words;
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < line.size() && count < words.size();) {
+    while (at < line.size() && static_cast<unsigned char>(line[at]) <= 32) ++at;
+    std::size_t end = at;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) > 32) ++end;
+    if (end > at) words[count++] = line.substr(at, end - at);
+    at = end;
+  }
+  for (std::size_t i = 1; i + 2 < count; ++i) {
+    const std::optional<UtmPosition> position = ParseUtm(words[i], words[i + 1], words[i + 2]);
+    if (!position) continue;
+    const std::size_t nameBegin = static_cast<std::size_t>(words[0].end() - line.begin());
+    const std::size_t nameEnd = static_cast<std::size_t>(words[i].begin() - line.begin());
+    std::string name(Trim(line.substr(nameBegin, nameEnd - nameBegin)));
+    for (char& c : name) c = c == '_' ? ' ' : c;
+    const Degrees degrees = UtmToDegrees(*position, ellipsoid);
+    ws.Points.GrowFor(row);
+    ws.Points.SetCells(1, row,
+                       {route, DecimalText(row), name, DegreesText(degrees.latitude),
+                        DegreesText(degrees.longitude)});
+    // After the northing the line goes on as one in degrees does after the
+    // longitude: date, time, altitude and comment.
+    const PointTail tail =
+        ReadTail(line.substr(static_cast<std::size_t>(words[i + 2].end() - line.begin())));
+    if (!tail.comment.empty()) ws.Points.SetCell(6, row, tail.comment);
+    SetPointExtra(ws, row, tail.altitude, tail.time);
+    return true;
+  }
+  return false;
 }
 
 bool ReadMarkedPointLine(Workspace& ws, std::string_view line, std::string_view route, int row) {

@@ -76,10 +76,14 @@ void ReadCompeRoute(Workspace& ws) {
 
 void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
   const RoutePoints routePoints(ws.Points);
+  std::size_t lostComments = 0;
   WriteRouteOutputs(ws, source, "Compe", [&](int row, LineSink& sink) {
     sink.Line("G  ", ws.DatumText);
     sink.Line(" U   1");
     sink.Line(" R   16711680 , ", Trim(ws.Routes.Cell(2, row)), " , 2 , -1");
+    // The route line has no field for a comment. A route without one
+    // (the empty field every OziExplorer route record has) loses nothing.
+    if (!Trim(ws.Routes.Cell(3, row)).empty()) ++lostComments;
     for (const int w : routePoints.Of(Trim(ws.Routes.Cell(1, row)))) {
       // Other programs split the line at blanks: one inside the name is
       // written "_", as in the waypoint file, and read back as a blank.
@@ -101,6 +105,9 @@ void WriteCompeRoutes(Workspace& ws, const PathParts& source) {
       sink.Line(" w  Navaid-Green , 0 , 0.0 , 65535 , 0 , 0 , 7 ,  , -1.0");
     }
   });
+  if (lostComments > 0) {
+    ws.Warnings.push_back({Warning::Kind::RouteCommentsLost, ws.CurrentFile, lostComments, {}});
+  }
 }
 
 }  // namespace vialtrex

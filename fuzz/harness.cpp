@@ -225,8 +225,8 @@ bool TooLongForTheHost(std::string_view path) {
 
 // On a disk that works, the only failures are route numbers refused on
 // purpose, GPX files refused or empty, GPX outputs of a datum without a
-// known shift, a GPX whose names an earlier input of the command took, and
-// names too long for the host.
+// known shift, an output whose names an earlier input of the command took,
+// and names too long for the host.
 bool HealthyDiskExplains(const Failure& failure) {
   if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
       failure.kind == Failure::Kind::GpxRefused || failure.kind == Failure::Kind::GpxEmpty ||

@@ -576,7 +576,7 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
-  ws.CommandGpx.clear();
+  ws.CommandOutputs.clear();
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
   BtnTrack->setEnabled(false);

@@ -5,7 +5,7 @@ them, byte for byte). Expected texts are written out by hand below; only the
 long runs of empty route records are produced by a loop."""
 import os
 import shutil
-from decimal import Decimal, ROUND_HALF_UP
+from decimal import Decimal, ROUND_DOWN, ROUND_HALF_UP
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CRLF = "\r\n"
@@ -204,9 +204,21 @@ def utf8_lines(*items, end=CRLF):
 
 # Points are (name, lat, lon) or (name, lat, lon, comment).
 def ozi_waypoints(datum, *records):
+    """Records of name, latitude, longitude, and optionally a comment and
+    an altitude in feet."""
     return lines("OziExplorer Waypoint File Version 1.1", datum, "Reserved 2", "garmin",
                  *["%d,%s,%s,%s" % (n + 1, p[0], p[1], p[2]) + OZI_WPT_FIX + comment(p)
-                   + OZI_WPT_TAIL for n, p in enumerate(records)])
+                   + (OZI_WPT_TAIL if len(p) < 5 else OZI_WPT_TAIL.replace("-777", p[4]))
+                   for n, p in enumerate(records)])
+
+
+def feet(metres):
+    """Metres at 0.3048 m a foot, six decimals, the seventh rounding them,
+    without trailing zeros."""
+    value = (Decimal(metres) / Decimal("0.3048")).quantize(Decimal("0.0000001"),
+                                                           rounding=ROUND_DOWN)
+    text = str(value.quantize(Decimal("0.000001"), rounding=ROUND_HALF_UP))
+    return text.rstrip("0").rstrip(".") if "." in text else text
 
 
 def comment(point):
@@ -230,12 +242,12 @@ def ozi_route(datum, route_name, *points):
                  *route_records(2, 100))
 
 
-def compe_waypoints(datum, *points):
+def compe_waypoints(datum, *points, date=DATE):
     out = ["G  " + datum, "U  1"]
     for p in points:
         name = p[0].ljust(6, "_").replace(" ", "_")
         mark = lambda v, pos, neg: (v[1:] + "º" + neg) if v.startswith("-") else v + "º" + pos
-        out += ["W  %s A %s %s %s %s" % (name, mark(p[1], "N", "S"), mark(p[2], "E", "W"), DATE,
+        out += ["W  %s A %s %s %s %s" % (name, mark(p[1], "N", "S"), mark(p[2], "E", "W"), date,
                                          comment(p)),
                 NAVAID]
     return lines(*out)
@@ -328,29 +340,35 @@ utm_points = [("ACONCA", "19H", "405124", "6386692"),
               ("Madrid", "30T", "440000", "4474000"),
               ("Gisborne", "60H", "570000", "5720000"),
               ("Antimeridiano", "60N", "850000", "100000")]
+# After the northing, as after the longitude in degrees: date, time,
+# altitude in metres and comment, which are carried.
 utm_wpt = ["G  WGS 84", "U  0"]
 for name, zone, e, n in utm_points:
-    utm_wpt += ["W  %s %s %s %s %s 100.000000 Cumbre" % (name, zone, e, n, DATE),
+    utm_wpt += ["W  %s %s %s %s 27-MAR-62 00:00:00 100.000000 Cumbre" % (name, zone, e, n),
                 "w Waypoint,0,-1.0,16777215,255,0,0,7,,0.0,"]
 write("compe_utm", "input/Utm.wpt", lines(*utm_wpt))
 write("compe_utm", "expected/Compe/Utm.wpt", lines(*utm_wpt))
 write("compe_utm", "expected/Ozi/Utm.wpt", ozi_waypoints(
-    "WGS 84", *[(name.replace("_", " "),) + geoconvert(zone, e, n)
+    "WGS 84", *[(name.replace("_", " "),) + geoconvert(zone, e, n) + ("Cumbre", feet("100"))
                 for name, zone, e, n in utm_points]))
 
 utm_route_points = [("Collado", "30T", "420000", "4520000"),
                     ("Valle_Alto", "30t", "425500.5", "4515250.25"),
                     ("Costa", "29S", "650000", "4100000")]
+utm_route_comments = ["Paso alto", "", ""]
 utm_rte = ["G  European 1950", " U   0", "R  16711680,Travesía,2,-1"]
-for name, zone, e, n in utm_route_points:
-    utm_rte += [" W  %s %s %s %s %s 1800.000000" % (name, zone, e, n, DATE), ROUTE_NAVAID]
-degrees = [(name.replace("_", " "),) + international_1924(zone, e, n)
-           for name, zone, e, n in utm_route_points]
+for (name, zone, e, n), note in zip(utm_route_points, utm_route_comments):
+    utm_rte += [(" W  %s %s %s %s 27-MAR-62 00:00:00 1800.000000 %s" % (name, zone, e, n, note))
+                .rstrip(), ROUTE_NAVAID]
+degrees = [(name.replace("_", " "),) + international_1924(zone, e, n) + (note,)
+           for (name, zone, e, n), note in zip(utm_route_points, utm_route_comments)]
 write("compe_utm", "input/UtmRuta.rte", lines(*utm_rte))
 write("compe_utm", "expected/Compe/UtmRuta.rte", lines(*utm_rte))
-write("compe_utm", "expected/Ozi/UtmRuta.wpt", ozi_waypoints("European 1950", *degrees))
+write("compe_utm", "expected/Ozi/UtmRuta.wpt", ozi_waypoints(
+    "European 1950", *[p + (feet("1800"),) for p in degrees]))
 write("compe_utm", "expected/Ozi/UtmRuta_R0.rte", ozi_route("European 1950", "Travesía", *degrees))
-write("compe_utm", "expected/Compe/UtmRuta.wpt", compe_waypoints("European 1950", *degrees))
+write("compe_utm", "expected/Compe/UtmRuta.wpt", compe_waypoints(
+    "European 1950", *degrees, date="27-MAR-62 00:00:00 1800.000000"))
 
 # A datum missing from the converter's table: refused, nothing written.
 write("compe_utm_unknown_datum", "input/Lisboa.wpt", lines(

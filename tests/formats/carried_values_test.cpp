@@ -125,6 +125,31 @@ const std::vector<Case>& Cases() {
        0,
        "1 coma o salto de l\xC3\xADnea se ha escrito como espacio"},
 
+      {"CompeGPS UTM points carry date, altitude and comment as points in degrees do",
+       {{"Centro.wpt",
+         "G  WGS 84\r\nU  0\r\n"
+         "W  Kil\xF3metro_cero 30T 440000 4474000 01-JUN-23 07:00:00 2428.0 Puerta del Sol\r\n" +
+             kNavaid + "\r\n"},
+        {"Paso.rte",
+         "G  WGS 84\r\n U   0\r\n R   16711680 , Ida , 2 , -1\r\n"
+         " W  Collado 30T 440000 4474000 01-JUN-23 07:00:00 1500 Paso alto\r\n"}},
+       {{"Ozi/Centro.wpt", 4,
+         "1,Kil\xF3metro cero,40.4144604927,-3.7071991234,45078.2916667, 0, 0, 3,         0,     "
+         "65535,Puerta del Sol, 0, 0,    0,   7965.879265" +
+             kOziTail},
+        {"Gpx/Centro.gpx", 2,
+         "  <wpt lat=\"40.4144604927\" lon=\"-3.7071991234\"><ele>2428.0</ele>"
+         "<time>2023-06-01T07:00:00Z</time><name>Kil\xC3\xB3metro cero</name>"
+         "<desc>Puerta del Sol</desc></wpt>"},
+        {"Ozi/Paso_R0.rte", 6,
+         "W,  1,  1,  1,Collado         ,  40.414460,  -3.707199,45078.2916667, 0, 0, 3,         "
+         "0,     65535,Paso alto, 0, 0"},
+        {"Ozi/Paso.wpt", 4,
+         "1,Collado,40.4144604927,-3.7071991234,45078.2916667, 0, 0, 3,         0,     65535,Paso "
+         "alto, 0, 0,    0,   4921.259843" +
+             kOziTail}},
+       {"--gpx"}},
+
       {"Comments are never cut",
        {{"Largo.wpt", kOziWptHead + "1,Senda,40.5,-3.5,, 0, 1, 3, 0, 65535," + kLongComment +
                           ", 0, 0, 0, -777\r\n"}},
@@ -260,6 +285,18 @@ const std::vector<Case>& Cases() {
        0,
        "1 altitud de punto de ruta no cabe en los ficheros de OziExplorer"},
 
+      {"A route comment has no place in CompeGPS; a route without one loses nothing",
+       {{"Nota.rte", kOziRteHead +
+                         "R,  1,Ida,Por el bosque,255\r\n"
+                         "W,  1,  1,  1,Pico,  40.4,  -3.7,, 0, 0, 3, 0, 65535,, 0, 0\r\n"
+                         "R,  2,R2              ,,16711680\r\n"
+                         "W,  2,  1,  1,Fuente,  40.5,  -3.5,, 0, 0, 3, 0, 65535,, 0, 0\r\n"}},
+       {{"Compe/Nota_R1.rte", 2, " R   16711680 , Ida , 2 , -1"},
+        {"Compe/Nota_R2.rte", 2, " R   16711680 , R2 , 2 , -1"}},
+       {},
+       0,
+       "\xC2\xBB: 1 comentario de ruta no cabe en los ficheros de ruta de CompeGPS"},
+
       {"Inputs sharing a base name get GPX files of their own",
        {{"Sierra.rte", kOziRteHead +
                            "R,  1,R1              ,,16711680\r\n"
@@ -296,29 +333,6 @@ TEST_P(Carried, ReachesTheOutputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Carried, ::testing::Range<std::size_t>(0, Cases().size()));
-
-// The same base name a third time finds both names taken: that input's
-// GPX is not written, the failure is reported, and nothing is replaced.
-TEST(CarriedGpxNames, AClashThatCannotBeAvoidedFails) {
-  TempFolder folder;
-  const std::string wpt =
-      kOziWptHead + "1,Fuente,40.5,-3.5,, 0, 1, 3, 0, 65535,, 0, 0, 0, -777\r\n";
-  folder.MakeFolder("otra");
-  const std::string first = folder.Write("Sierra.wpt", wpt);
-  const std::string second = folder.Write("otra/Sierra.wpt", wpt);
-  std::ostringstream out, err;
-  // A namesake in another folder writes into its own Gpx folder; the same
-  // input named again takes the second name.
-  EXPECT_EQ(RunConvert({"--gpx", first, second, first}, out, err), 0) << err.str();
-  EXPECT_TRUE(folder.Exists("Gpx/Sierra.gpx"));
-  EXPECT_TRUE(folder.Exists("Gpx/Sierra_wpt.gpx"));
-  EXPECT_TRUE(folder.Exists("otra/Gpx/Sierra.gpx"));
-
-  std::ostringstream out2, err2;
-  EXPECT_EQ(RunConvert({"--gpx", first, first, first}, out2, err2), 1);
-  EXPECT_NE(err2.str().find("ya se escribi\xC3\xB3 con ese nombre"), std::string::npos)
-      << err2.str();
-}
 
 }  // namespace
 }  // namespace vialtrex

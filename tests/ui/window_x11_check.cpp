@@ -214,7 +214,19 @@ int main(int argc, char* argv[]) {
   WriteFile(track, kOziTrack);
 
   TForm1 form;
-  form.ShowMessage = [](QMessageBox::Icon, const QString& text, const QString&) {
+  // The route file's two route comments have no place in CompeGPS: that
+  // warning, and nothing else, is the one box the route button may give.
+  const QString routeComments = QString::fromUtf8(
+                                    "Avisos de la conversión:\n\n«%1»: 2 comentarios de ruta no "
+                                    "caben en los ficheros de ruta "
+                                    "de CompeGPS, que no tienen dónde ponerlos")
+                                    .arg(QDir::toNativeSeparators(route));
+  bool routeCommentsTold = false;
+  form.ShowMessage = [&](QMessageBox::Icon, const QString& text, const QString&) {
+    if (text == routeComments && !routeCommentsTold) {
+      routeCommentsTold = true;
+      return;
+    }
     Check(false, QStringLiteral("caja inesperada: %1").arg(text));
   };
   form.show();
@@ -234,6 +246,7 @@ int main(int argc, char* argv[]) {
 
   form.ChooseFile = [&](const QString&) { return route; };
   form.BtnRutaClick();
+  Check(routeCommentsTold, QStringLiteral("no se avisó de los comentarios de ruta"));
   form.CbTodos->setChecked(true);  // as at start, for the picture
   form.BtnRuta->setFocus();
   QTest::qWait(500);  // the last paint reaches the X server
