@@ -68,7 +68,13 @@ std::unique_ptr<MapUnderlay> MapUnderlay::Load(const MapToDraw& map, QString& wh
   auto underlay = std::make_unique<MapUnderlay>();
   underlay->path_ = map.path;
   underlay->imageSize_ = size;
-  underlay->image_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  underlay->levels_.push_back(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  while (underlay->levels_.back().width() > 2 * kCells &&
+         underlay->levels_.back().height() > 2 * kCells) {
+    const QImage& last = underlay->levels_.back();
+    underlay->levels_.push_back(last.scaled(last.width() / 2, last.height() / 2,
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
   const std::optional<WgsShift> shift = WgsShift::ForDatum(map.calibration.datum);
   for (int row = 0; row <= kCells; ++row) {
     for (int column = 0; column <= kCells; ++column) {
@@ -95,7 +101,7 @@ std::unique_ptr<MapUnderlay> MapUnderlay::Load(const MapToDraw& map, QString& wh
 }
 
 void MapUnderlay::Draw(QPainter& painter, const Viewport& view, double opacity) const {
-  if (opacity <= 0 || image_.isNull()) return;
+  if (opacity <= 0 || levels_.empty()) return;
   painter.save();
   const QTransform base = painter.worldTransform();
   painter.setOpacity(opacity);
@@ -104,12 +110,23 @@ void MapUnderlay::Draw(QPainter& painter, const Viewport& view, double opacity) 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   const QRectF shown(0, 0, view.Width(), view.Height());
-  const double cellWidth = double(image_.width()) / kCells;
-  const double cellHeight = double(image_.height()) / kCells;
   const auto corner = [&](int column, int row) {
     const WorldPoint& point = corners_[std::size_t(row * (kCells + 1) + column)];
     return QPointF(view.ScreenX(point.x), view.ScreenY(point.y));
   };
+  // The copy whose pixels are no smaller than the screen's: the whole
+  // image's diagonal on screen against each copy's.
+  const QPointF diagonal = corner(kCells, kCells) - corner(0, 0);
+  const double onScreen = std::hypot(diagonal.x(), diagonal.y());
+  std::size_t level = 0;
+  while (level + 1 < levels_.size()) {
+    const QImage& next = levels_[level + 1];
+    if (std::hypot(next.width(), next.height()) < onScreen) break;
+    ++level;
+  }
+  const QImage& image = levels_[level];
+  const double cellWidth = double(image.width()) / kCells;
+  const double cellHeight = double(image.height()) / kCells;
   for (int row = 0; row < kCells; ++row) {
     for (int column = 0; column < kCells; ++column) {
       const auto placed = [&](int c, int r) { return placed_[std::size_t(r * (kCells + 1) + c)]; };
@@ -127,7 +144,7 @@ void MapUnderlay::Draw(QPainter& painter, const Viewport& view, double opacity) 
       QTransform warp;
       if (!QTransform::quadToQuad(from, target, warp)) continue;
       painter.setWorldTransform(warp * base);
-      painter.drawImage(source, image_, source);
+      painter.drawImage(source, image, source);
     }
   }
   painter.restore();

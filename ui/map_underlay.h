@@ -1,7 +1,9 @@
 // The user's calibrated map under the lines of the map pane: its image,
 // read once (a large one as a smaller copy), warped into the pane's Web
 // Mercator by a mesh of cells, each drawn with the projective transform
-// that puts its four corners where the calibration places them.
+// that puts its four corners where the calibration places them. Halved
+// copies, made once, serve the zooms that show it smaller: drawn from the
+// whole, a scan's thin lines would break up.
 #pragma once
 
 #include <QImage>
@@ -35,11 +37,11 @@ class MapUnderlay {
   const std::string& Path() const { return path_; }
   // The size of the image as read, and of the copy drawn.
   QSize ImageSize() const { return imageSize_; }
-  QSize DrawnSize() const { return image_.size(); }
+  QSize DrawnSize() const { return levels_.front().size(); }
 
  private:
   std::string path_;
-  QImage image_;
+  std::vector<QImage> levels_;  // the copy, then each half the one before
   QSize imageSize_;
   // (kCells + 1)² corners, row by row; a corner the projection cannot
   // place leaves its cells out.

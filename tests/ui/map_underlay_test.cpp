@@ -259,6 +259,40 @@ class MapUnderlayTest : public QObject {
     QCOMPARE(whole.pixelColor(away), QColor(245, 243, 236));
   }
 
+  // The image formats scans come in, each read through Qt's readers (TIFF
+  // through qt6-image-formats-plugins). Qt writes no GIF: that one is the
+  // smallest GIF there is, one white pixel.
+  void everyUsualImageFormatIsRead() {
+    QTemporaryDir dir;
+    const QByteArray gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+        "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+        "\x00\x02\x02D\x01\x00;",
+        43);
+    for (const char* format : {"jpg", "png", "tif", "bmp", "gif"}) {
+      const QString name = QStringLiteral("escaneo.") + QLatin1String(format);
+      QSize size(kWidth, kHeight);
+      if (QLatin1String(format) == QLatin1String("gif")) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gif);
+        size = QSize(1, 1);
+      } else {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        QVERIFY2(image.save(dir.filePath(name)), format);
+      }
+      WriteFile(dir.filePath(QStringLiteral("escaneo.imp")), CompeImp(Utf8Path(name)));
+      const std::optional<vialtrex::MapToDraw> map = vialtrex::ReadMapToDraw(
+          vialtrex::HostFileSystem(), Utf8Path(dir.filePath(QStringLiteral("escaneo.imp"))));
+      QVERIFY2(map.has_value(), format);
+      QString why;
+      const auto underlay = vialtrex::ui::MapUnderlay::Load(*map, why);
+      QVERIFY2(underlay != nullptr, qPrintable(QLatin1String(format) + QStringLiteral(": ") + why));
+      QCOMPARE(underlay->ImageSize(), size);
+    }
+  }
+
   // A large image is drawn from one smaller copy; a missing one is told.
   void aLargeImageIsDrawnFromASmallerCopy() {
     QTemporaryDir dir;
