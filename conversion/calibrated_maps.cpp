@@ -29,10 +29,6 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
   return true;
 }
 
-bool IsCalibrationName(const std::string& name) {
-  return EndsWithNoCase(name, ".map") || EndsWithNoCase(name, ".imp");
-}
-
 // The image's extent in pixels: as the calibration gives it, else the
 // border's, else the points'.
 bool Extent(const MapToDraw& map, double& left, double& top, double& right, double& bottom) {
@@ -78,6 +74,10 @@ std::optional<std::pair<double, double>> PixelOf(const PixelFit& fit,
 }
 
 }  // namespace
+
+bool IsCalibrationName(const std::string& path) {
+  return EndsWithNoCase(path, ".map") || EndsWithNoCase(path, ".imp");
+}
 
 std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path) {
   if (!IsCalibrationName(path) || fs.Kind(path) != EntryKind::RegularFile) return std::nullopt;

@@ -21,6 +21,9 @@ struct MapToDraw {
   double width = 0, height = 0;
 };
 
+// A name ending in .map or .imp, in any case.
+bool IsCalibrationName(const std::string& path);
+
 // Reads a .map or .imp file, known by its first line; nothing for any
 // other file, or a calibration that cannot place its pixels.
 std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path);

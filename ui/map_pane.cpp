@@ -194,7 +194,9 @@ void MapPane::ShowWorkspace(const Workspace& ws) {
 
 void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& lines) {
   std::optional<MapToDraw> map = ReadMapToDraw(ws.fs, ws.CurrentFile);
-  const bool opened = map.has_value();
+  // A calibration refused, or one whose points place nothing, is no map to
+  // leave the last one under.
+  const bool opened = map.has_value() || (IsCalibrationName(ws.CurrentFile) && lines.empty());
   if (!map && !lines.empty()) {
     // An even sample is enough to tell whether a map holds the lines.
     std::size_t count = 0;
@@ -214,7 +216,11 @@ void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& line
   if (!map) {
     // A calibration opened that cannot be drawn takes the last one away:
     // it would be taken for this one.
-    if (opened) map_->SetUnderlay(nullptr);
+    if (opened) {
+      map_->SetUnderlay(nullptr);
+      underlayNote_ = QString::fromUtf8("«%1» no da un mapa que se pueda mostrar.")
+                          .arg(ShownPath(SplitPath(ws.CurrentFile).name));
+    }
   } else if (map_->Underlay() == nullptr || map_->Underlay()->Path() != map->path) {
     QString why;
     std::shared_ptr<const MapUnderlay> underlay = MapUnderlay::Load(*map, why);

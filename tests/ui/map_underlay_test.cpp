@@ -171,6 +171,16 @@ class MapUnderlayTest : public QObject {
     QTRY_VERIFY(pane->Map()->Underlay() != nullptr);
     QCOMPARE(pane->FiguresLabel()->text(), QString::fromUtf8("Mapa «Escaneo.map»"));
     QVERIFY(pane->OpacitySlider()->isEnabled());
+
+    // A calibration refused takes the last map away.
+    std::string refused = CompeImp("escaneo.png");
+    refused.replace(refused.find("1,Latitude/Longitude"), 20, "9,Polyconic");
+    WriteFile(dir.filePath(QStringLiteral("Otro.imp")), refused);
+    w.chosen = dir.filePath(QStringLiteral("Otro.imp"));
+    w.form.BtnMapaClick();
+    QTRY_VERIFY(pane->Map()->Underlay() == nullptr);
+    QVERIFY(pane->FiguresLabel()->text().contains(QStringLiteral("Otro.imp")));
+    QVERIFY(!pane->OpacitySlider()->isEnabled());
   }
 
   // A dropped .imp is converted as its command would, and counted.
