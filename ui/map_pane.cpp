@@ -66,6 +66,14 @@ QString LineTitle(const GeoLine& line) {
 
 }  // namespace
 
+struct MapPane::MapLoad {
+  MapToDraw map;
+  bool opened = false;
+  std::shared_ptr<const MapUnderlay> underlay;
+  QString why;
+  std::atomic<bool> done{false};
+};
+
 MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MapPane"));
   map_ = new MapView(this);
@@ -118,6 +126,11 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   connect(poll_, &QTimer::timeout, this, [this] {
     if (measuring_ && measuring_->done) TakeMeasures();
   });
+  mapPoll_ = new QTimer(this);
+  mapPoll_->setInterval(30);
+  connect(mapPoll_, &QTimer::timeout, this, [this] {
+    if (loading_ && loading_->done) TakeMap();
+  });
   connect(fit_, &QPushButton::clicked, map_, &MapView::FitAll);
   connect(opacity_, &QSlider::valueChanged, map_,
           [this](int value) { map_->SetUnderlayOpacity(value / 100.0); });
@@ -140,7 +153,10 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   ShowChosen();
 }
 
-MapPane::~MapPane() { StopMeasuring(); }
+MapPane::~MapPane() {
+  StopMeasuring();
+  if (loader_.joinable()) loader_.join();
+}
 
 void MapPane::StopMeasuring() {
   if (measuring_) measuring_->cancelled = true;
@@ -217,24 +233,57 @@ void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& line
     // A calibration opened that cannot be drawn takes the last one away:
     // it would be taken for this one.
     if (opened) {
+      WaitForMap();
       map_->SetUnderlay(nullptr);
       underlayNote_ = QString::fromUtf8("«%1» no da un mapa que se pueda mostrar.")
                           .arg(ShownPath(SplitPath(ws.CurrentFile).name));
     }
-  } else if (map_->Underlay() == nullptr || map_->Underlay()->Path() != map->path) {
-    QString why;
-    std::shared_ptr<const MapUnderlay> underlay = MapUnderlay::Load(*map, why);
-    if (!underlay && opened) {
-      underlayNote_ = QString::fromUtf8("El mapa «%1» no se puede mostrar: %2.")
-                          .arg(ShownPath(SplitPath(map->path).name), why);
-    }
-    if (underlay || opened) map_->SetUnderlay(std::move(underlay));
+  } else if ((map_->Underlay() == nullptr || map_->Underlay()->Path() != map->path) &&
+             !(loading_ && loading_->map.path == map->path)) {
+    // One read at a time: Qt's image readers cannot be stopped.
+    WaitForMap();
+    auto load = std::make_shared<MapLoad>();
+    load->map = std::move(*map);
+    load->opened = opened;
+    loading_ = load;
+    readLimit_ = std::make_shared<MapUnderlay::ReadLimit>();
+    loader_ = std::thread([load] {
+      load->underlay = MapUnderlay::Load(load->map, load->why);
+      load->done = true;
+    });
+    mapPoll_->start();
   }
+  ShowOpacity();
+}
+
+void MapPane::ShowOpacity() {
   const MapUnderlay* shown = map_->Underlay();
   opacity_->setEnabled(shown != nullptr);
   opacity_->setToolTip(shown != nullptr ? QString::fromUtf8("Mapa «%1» bajo la ruta")
                                               .arg(ShownPath(SplitPath(shown->Path()).name))
                                         : QStringLiteral("Ningún mapa calibrado bajo la ruta"));
+}
+
+void MapPane::WaitForMap() {
+  if (!loading_) return;
+  if (loader_.joinable()) loader_.join();
+  TakeMap();
+}
+
+void MapPane::TakeMap() {
+  if (loader_.joinable()) loader_.join();
+  mapPoll_->stop();
+  readLimit_.reset();
+  const std::shared_ptr<MapLoad> load = std::move(loading_);
+  if (!load->underlay && load->opened) {
+    underlayNote_ = QString::fromUtf8("El mapa «%1» no se puede mostrar: %2.")
+                        .arg(ShownPath(SplitPath(load->map.path).name), load->why);
+  }
+  if (load->underlay || load->opened) map_->SetUnderlay(std::move(load->underlay));
+  // A map opened on its own is what the view is to show.
+  if (map_->Lines().empty()) map_->FitAll();
+  ShowOpacity();
+  ShowChosen();
 }
 
 void MapPane::WaitForFigures() {

@@ -38,8 +38,11 @@ class MapPane final : public QWidget {
   void ShowWorkspace(const Workspace& ws);
   // The calibrated map under the lines: the one the last command converted
   // or opened, else one beside the file read that holds all its points,
-  // else the one shown before. Called by ShowWorkspace.
+  // else the one shown before. Called by ShowWorkspace; its image is read
+  // on a thread of its own, as a large scan takes a while.
   void ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& lines);
+  bool LoadingMap() const { return loading_ != nullptr; }
+  void WaitForMap();
 
   // A row of the point table chosen (-1: none).
   void SelectRow(std::int64_t row);
@@ -76,7 +79,10 @@ class MapPane final : public QWidget {
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
   };
+  struct MapLoad;
   void StopMeasuring();
+  void TakeMap();
+  void ShowOpacity();
   void TakeMeasures();
   void ShowChosen();
   void SaveClicked();
@@ -90,6 +96,10 @@ class MapPane final : public QWidget {
   QSlider* opacity_;
   // Why the last calibrated map opened is not drawn; empty when it is.
   QString underlayNote_;
+  std::shared_ptr<MapLoad> loading_;
+  std::thread loader_;
+  std::shared_ptr<void> readLimit_;  // held while a map is read
+  QTimer* mapPoll_;
   QTimer* poll_;
   std::shared_ptr<Measures> measuring_;
   std::thread worker_;

@@ -12,24 +12,15 @@ namespace vialtrex::ui {
 
 namespace {
 
-// Qt's own guard against huge images is 256 MB; a scan read whole before
-// it is scaled (PNG, TIFF) may take more for a moment.
 constexpr int kReadLimitMb = 1024;
 
-class AllocationLimit {
- public:
-  explicit AllocationLimit(int mb) : old_(QImageReader::allocationLimit()) {
-    QImageReader::setAllocationLimit(std::max(old_, mb));
-  }
-  ~AllocationLimit() { QImageReader::setAllocationLimit(old_); }
-  AllocationLimit(const AllocationLimit&) = delete;
-  AllocationLimit& operator=(const AllocationLimit&) = delete;
-
- private:
-  int old_;
-};
-
 }  // namespace
+
+MapUnderlay::ReadLimit::ReadLimit() : old_(QImageReader::allocationLimit()) {
+  QImageReader::setAllocationLimit(std::max(old_, kReadLimitMb));
+}
+
+MapUnderlay::ReadLimit::~ReadLimit() { QImageReader::setAllocationLimit(old_); }
 
 std::unique_ptr<MapUnderlay> MapUnderlay::Load(const MapToDraw& map, QString& why) {
   const QString name = ShownPath(BareName(map.calibration.image));
@@ -54,11 +45,7 @@ std::unique_ptr<MapUnderlay> MapUnderlay::Load(const MapToDraw& map, QString& wh
     reader.setScaledSize(
         QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
   }
-  QImage image;
-  {
-    const AllocationLimit limit(kReadLimitMb);
-    image = reader.read();
-  }
+  const QImage image = reader.read();
   if (image.isNull()) {
     why = QString::fromUtf8("no se pudo leer su imagen «%1»: %2").arg(name, reader.errorString());
     return nullptr;

@@ -28,8 +28,23 @@ class MapUnderlay {
   static constexpr int kCells = 16;
 
   // Nothing, and the reason in Spanish, when the image cannot be read or
-  // its pixels placed.
+  // its pixels placed. Any thread may load; see ReadLimit.
   static std::unique_ptr<MapUnderlay> Load(const MapToDraw& map, QString& why);
+
+  // Qt's guard against huge images is 256 MB for the whole program; a scan
+  // read whole before it is scaled (PNG, TIFF) may take more for a moment.
+  // Held by the window's thread around a load, as the guard is Qt's
+  // global.
+  class ReadLimit {
+   public:
+    ReadLimit();
+    ~ReadLimit();
+    ReadLimit(const ReadLimit&) = delete;
+    ReadLimit& operator=(const ReadLimit&) = delete;
+
+   private:
+    int old_;
+  };
 
   // Under everything else, at `opacity` (0 to 1).
   void Draw(QPainter& painter, const Viewport& view, double opacity) const;

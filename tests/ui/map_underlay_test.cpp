@@ -221,7 +221,7 @@ class MapUnderlayTest : public QObject {
     w.form.BtnRutaClick();
     vialtrex::ui::MapView* view = w.form.MapPane1->Map();
     QTRY_COMPARE(int(view->Lines().size()), 2);
-    QVERIFY(view->Underlay() != nullptr);
+    QTRY_VERIFY(view->Underlay() != nullptr);
     QCOMPARE(QFileInfo(QString::fromStdString(view->Underlay()->Path())).fileName(),
              QStringLiteral("escaneo.map"));
     QVERIFY(w.form.MapPane1->OpacitySlider()->isEnabled());
