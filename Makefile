@@ -14,7 +14,7 @@ WIN_DIR ?= build-win
 RELEASE_DIR ?= build-release
 CLANG_DIR ?= build-release-clang
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = route waypoint track gpx convert
+FUZZ_TARGETS = route waypoint track gpx map convert
 # Warnings are errors here and in CI, and the peer tests may not skip; a
 # plain cmake build (a distribution's) has neither.
 WERROR ?= ON

@@ -221,8 +221,8 @@ std::optional<std::array<double, 3>> Solve(const double m[3][3], const double r[
 
 }  // namespace
 
-std::optional<std::vector<Degrees>> BorderDegrees(const Calibration& calibration) {
-  const std::optional<MapProjector> projector = MapProjector::For(calibration);
+std::optional<PixelFit> PixelFit::For(const Calibration& calibration) {
+  std::optional<MapProjector> projector = MapProjector::For(calibration);
   if (!projector || calibration.points.size() < 3) return std::nullopt;
   // Normal equations of x = a + b px + c py, likewise for y, with the
   // pixels taken from the first point so that large images stay exact.
@@ -243,21 +243,62 @@ std::optional<std::vector<Degrees>> BorderDegrees(const Calibration& calibration
         ry[i] += u[i] * at.y;
       }
     }
-    const std::optional<std::array<double, 3>> fx = Solve(m, rx);
-    const std::optional<std::array<double, 3>> fy = Solve(m, ry);
-    if (!fx || !fy) return std::nullopt;
-    std::vector<Degrees> border;
-    for (const BorderPixel& pixel : calibration.border) {
-      const std::optional<double> bx = NumberIn(pixel.x), by = NumberIn(pixel.y);
-      if (!bx || !by) return std::nullopt;
-      const double u = *bx - *px0, v = *by - *py0;
-      border.push_back(projector->Reverse(
-          {(*fx)[0] + (*fx)[1] * u + (*fx)[2] * v, (*fy)[0] + (*fy)[1] * u + (*fy)[2] * v}));
-    }
-    return border;
   } catch (const GeographicLib::GeographicErr&) {
     return std::nullopt;
   }
+  const std::optional<std::array<double, 3>> fx = Solve(m, rx);
+  const std::optional<std::array<double, 3>> fy = Solve(m, ry);
+  if (!fx || !fy) return std::nullopt;
+  PixelFit fit(*projector);
+  fit.px0_ = *px0;
+  fit.py0_ = *py0;
+  fit.fx_ = *fx;
+  fit.fy_ = *fy;
+  return fit;
+}
+
+Projected PixelFit::PositionAt(double px, double py) const {
+  const double u = px - px0_, v = py - py0_;
+  return {fx_[0] + fx_[1] * u + fx_[2] * v, fy_[0] + fy_[1] * u + fy_[2] * v};
+}
+
+std::optional<Degrees> PixelFit::DegreesAt(double px, double py) const {
+  try {
+    const Degrees degrees = projector_.Reverse(PositionAt(px, py));
+    if (!std::isfinite(degrees.latitude) || !std::isfinite(degrees.longitude)) return std::nullopt;
+    return degrees;
+  } catch (const GeographicLib::GeographicErr&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::pair<double, double>> PixelFit::PixelAt(double latitude,
+                                                           double longitude) const {
+  Projected at{};
+  try {
+    at = projector_.Forward(latitude, longitude);
+  } catch (const GeographicLib::GeographicErr&) {
+    return std::nullopt;
+  }
+  const double dx = at.x - fx_[0], dy = at.y - fy_[0];
+  const double det = fx_[1] * fy_[2] - fx_[2] * fy_[1];
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || det == 0) return std::nullopt;
+  return std::pair{px0_ + (dx * fy_[2] - dy * fx_[2]) / det,
+                   py0_ + (fx_[1] * dy - fy_[1] * dx) / det};
+}
+
+std::optional<std::vector<Degrees>> BorderDegrees(const Calibration& calibration) {
+  const std::optional<PixelFit> fit = PixelFit::For(calibration);
+  if (!fit) return std::nullopt;
+  std::vector<Degrees> border;
+  for (const BorderPixel& pixel : calibration.border) {
+    const std::optional<double> bx = NumberIn(pixel.x), by = NumberIn(pixel.y);
+    if (!bx || !by) return std::nullopt;
+    const std::optional<Degrees> degrees = fit->DegreesAt(*bx, *by);
+    if (!degrees) return std::nullopt;
+    border.push_back(*degrees);
+  }
+  return border;
 }
 
 std::optional<double> MetresPerPixel(const Calibration& calibration,

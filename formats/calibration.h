@@ -3,9 +3,11 @@
 // Read from either program's file and written to the other's.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formats/utm.h"
@@ -78,9 +80,27 @@ class MapProjector {
   bool north_ = true;
 };
 
-// Where each border pixel lies, through the affine transform from pixels
-// to the map's projection that fits the points best (least squares).
-// Nothing when the points do not span a plane or the datum is unknown.
+// The affine transform from image pixels to the map's projection that
+// fits the calibration points best (least squares), and back. Positions
+// are on the map's own datum.
+class PixelFit {
+ public:
+  // Nothing when the points do not span a plane or the datum is unknown.
+  static std::optional<PixelFit> For(const Calibration& calibration);
+  Projected PositionAt(double px, double py) const;
+  std::optional<Degrees> DegreesAt(double px, double py) const;
+  // The pixel (x, y) of a position; nothing where the projection has none.
+  std::optional<std::pair<double, double>> PixelAt(double latitude, double longitude) const;
+
+ private:
+  explicit PixelFit(const MapProjector& projector) : projector_(projector) {}
+  MapProjector projector_;
+  double px0_ = 0, py0_ = 0;
+  std::array<double, 3> fx_{}, fy_{};
+};
+
+// Where each border pixel lies, through the fit above. Nothing when the
+// points do not span a plane or the datum is unknown.
 std::optional<std::vector<Degrees>> BorderDegrees(const Calibration& calibration);
 
 // Metres per pixel along the border's first side, from its positions.

@@ -24,26 +24,28 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
-// The image's name as it stands in the source's folder, or empty. The
-// folder's own spelling wins: on a host whose names ignore case the name
-// the calibration gives would also open, but the copy and the calibration
-// written must name the file as it is.
-std::string FindBeside(Workspace& ws, const std::string& folder, const std::string& name) {
+}  // namespace
+
+// The folder's own spelling wins: on a host whose names ignore case the
+// name the calibration gives would also open, but the copy and the
+// calibration written must name the file as it is.
+std::string FindMapImage(FileSystem& fs, const std::string& folder, const std::string& name) {
   std::vector<std::string> names;
-  if (ws.fs.ListNames(folder, names)) {
+  if (fs.ListNames(folder, names)) {
     for (const std::string& candidate : names) {
       if (candidate == name) return candidate;
     }
     for (const std::string& candidate : names) {
-      if (EqualNoCase(candidate, name) &&
-          ws.fs.Kind(folder + candidate) == EntryKind::RegularFile) {
+      if (EqualNoCase(candidate, name) && fs.Kind(folder + candidate) == EntryKind::RegularFile) {
         return candidate;
       }
     }
   }
-  if (ws.fs.Kind(folder + name) == EntryKind::RegularFile) return name;
+  if (fs.Kind(folder + name) == EntryKind::RegularFile) return name;
   return {};
 }
+
+namespace {
 
 // An image larger than this is not a map scan anyone copies by hand.
 constexpr std::uint64_t kLargestImage = std::uint64_t{2} << 30;
@@ -59,7 +61,7 @@ std::string CopyMapImage(Workspace& ws, const PathParts& source, std::string_vie
     ws.Warnings.push_back({Warning::Kind::MapOziImage, ws.CurrentFile, 0, name});
     return name;
   }
-  const std::string found = FindBeside(ws, source.folder, name);
+  const std::string found = FindMapImage(ws.fs, source.folder, name);
   if (found.empty()) {
     ws.Warnings.push_back({Warning::Kind::MapImageMissing, ws.CurrentFile, 0, name});
     return name;

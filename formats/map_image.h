@@ -9,6 +9,11 @@
 
 namespace vialtrex {
 
+// The image's name as it stands in `folder` (with its trailing separator),
+// found by `name` (a bare name), else by that name in any case; empty when
+// it is not there.
+std::string FindMapImage(FileSystem& fs, const std::string& folder, const std::string& name);
+
 // Copies the image a calibration names from beside `source` into
 // `subfolder`, found by the name as written (a whole path from another
 // machine counts by its last part), else by that name in any case. A

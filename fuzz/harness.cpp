@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "cli/convert.h"
+#include "conversion/calibrated_maps.h"
 #include "conversion/messages.h"
 #include "conversion/opening.h"
 #include "core/paths.h"
 #include "core/workspace.h"
+#include "formats/calibration.h"
+#include "formats/compe_imp.h"
+#include "formats/ozi_map.h"
 
 namespace vialtrex::fuzz {
 
@@ -249,6 +253,7 @@ std::string RunOpen(Family family, std::string_view bytes) {
   const std::string name = family == Family::Route      ? "f.rte"
                            : family == Family::Waypoint ? "f.wpt"
                            : family == Family::Gpx      ? "f.gpx"
+                           : family == Family::Map      ? "f.map"
                                                         : "f.plt";
   WriteFile(root + name, bytes);
 
@@ -267,8 +272,8 @@ std::string RunOpen(Family family, std::string_view bytes) {
   // A waypoint file that both tests accept has its copies replaced by the
   // outputs of the same names; any other copy must hold the source's bytes.
   for (const Format format : result.recognised) {
-    const bool ozi =
-        format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
+    const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints ||
+                     format == Format::OziTrack || format == Format::OziMap;
     const std::string copy = root +
                              (format == Format::Gpx ? "Gpx"
                               : ozi                 ? "Ozi"
@@ -284,6 +289,41 @@ std::string RunOpen(Family family, std::string_view bytes) {
     }
   }
   return CheckTree(root, {{name, std::string(bytes)}});
+}
+
+// Both calibration readers on the bytes whatever their first line says,
+// the fit that places their pixels, and what the map pane reads of them;
+// then the conversion as the map command runs it, writers included.
+std::string RunMap(std::string_view bytes) {
+  const std::string content(bytes);
+  const std::vector<std::string_view> lines = SplitLines(content);
+  for (const CalibrationRead& read : {ReadOziMapLines(lines), ReadCompeImpLines(lines)}) {
+    if (!read.calibration) continue;
+    const Calibration& map = *read.calibration;
+    if (const std::optional<PixelFit> fit = PixelFit::For(map)) {
+      for (const CalibrationPoint& point : map.points) {
+        const std::optional<Degrees> at =
+            fit->DegreesAt(NumberIn(point.x).value_or(0), NumberIn(point.y).value_or(0));
+        if (at) (void)fit->PixelAt(at->latitude, at->longitude);
+      }
+    }
+    if (const std::optional<std::vector<Degrees>> border = BorderDegrees(map)) {
+      (void)MetresPerPixel(map, *border);
+    }
+  }
+  std::string problem = RunOpen(Family::Map, bytes);
+  if (!problem.empty()) return problem;
+  // The pane's reading of the same file, and its look beside a route.
+  const std::string root = TheScratch().FreshCase();
+  WriteFile(root + "f.map", bytes);
+  WriteFile(root + "f.imp", bytes);
+  GuardedFileSystem fs(root);
+  if (const std::optional<MapToDraw> map = ReadMapToDraw(fs, root + "f.map")) {
+    (void)PixelOfWgs84(*map, 40.8, -4.0);
+  }
+  (void)MapBeside(fs, root + "r.rte", {{40.8, -4.0}, {-33.5, -70.5}, {0, 0}});
+  if (!fs.violation().empty()) return fs.violation();
+  return CheckTree(root, {{"f.map", content}, {"f.imp", content}});
 }
 
 std::string RunConvertCase(std::string_view bytes) {
@@ -340,6 +380,9 @@ std::string RunOne(Target target, std::string_view bytes) {
       break;
     case Target::Gpx:
       problem = RunOpen(Family::Gpx, bytes);
+      break;
+    case Target::Map:
+      problem = RunMap(bytes);
       break;
     case Target::Convert:
       problem = RunConvertCase(bytes);

@@ -13,6 +13,7 @@ enum class Target {
   Waypoint,  // the bytes are a waypoint file opened with OpenWaypointFile
   Track,     // the bytes are a track file opened with OpenTrackFile
   Gpx,       // the bytes are a GPX file opened with OpenGpxFile
+  Map,       // the bytes are a calibrated map (.map or .imp): both readers and writers
   Convert,   // the bytes are split into several files converted by the command line
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a bounded time:
 #   fuzz/run.sh BINARY NAME SECONDS
-# NAME is route, waypoint, track or convert. The corpus grows in
+# NAME is route, waypoint, track, gpx, map or convert. The corpus grows in
 # fuzz/corpus-work/NAME (not kept in git); seeds come from fuzz/corpus/NAME,
 # fuzz/regressions/NAME and the test fixtures. A finding is saved under
 # fuzz/findings/ and the run fails.

@@ -62,12 +62,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; Qt's plugins are
 # loaded at run time, so no linker sees them: the SVG pictures need
-# libqt6svg6, and a window needs a platform plugin.
+# libqt6svg6, a calibrated map's TIFF image qt6-image-formats-plugins, and a
+# window needs a platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own texts (the file dialog, the message boxes' buttons) come in Spanish
 # from its translations.
 if(VIALTREX_BUILD_UI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins, qt6-qpa-plugins, qt6-translations-l10n")
 endif()
 # A package is built from any build folder; its programs carry no symbols.
 set(CPACK_STRIP_FILES ON)

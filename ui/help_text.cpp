@@ -111,10 +111,18 @@ constexpr const char* kLines[] = {
     "  bajada (cambios de menos de 5 m no cuentan), altitud mínima y máxima, y en",
     "  los tracks la duración y el tiempo en movimiento. 'Guardar imagen...' lo",
     "  guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y se recuerda",
+    "",
+    " Mapas calibrados",
+    " -----------",
+    "  Con el botón Mapa leemos un mapa calibrado de Ozi (.map) o de CompeGps",
+    "  (.imp): C:\\Mapas\\Sierra.map da C:\\Mapas\\Compe\\Sierra.imp y un .imp da",
+    "  Ozi\\Sierra.map, cada uno con una copia de su imagen al lado. El mapa se",
+    "  dibuja bajo las rutas, igual que el que esté junto a un fichero de ruta y",
+    "  contenga todos sus puntos; 'Opacidad del mapa' lo aclara",
 };
 // The first 48 lines are the help text as it always was; the tracks, GPX,
-// the status line's details and the map came later.
-static_assert(std::size(kLines) == 102);
+// the status line's details, the map and the calibrated maps came later.
+static_assert(std::size(kLines) == 110);
 
 }  // namespace
 

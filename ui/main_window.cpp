@@ -22,6 +22,7 @@
 #include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <optional>
 
@@ -98,6 +99,11 @@ const char* const kWaypointHint =
 const char* const kGpxHint =
     "Escribe además un fichero GPX con todo lo que contiene cada fichero convertido\n"
     "en el subdirectorio \\Gpx, para cualquier otro programa de GPS";
+const char* const kMapHint =
+    "Seleccionar el mapa calibrado .map o .imp\n"
+    "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
+    "Creará en el subdirectorio del otro programa la calibración (.imp o .map) con el mismo "
+    "nombre y una copia de su imagen, y lo mostrará bajo la ruta";
 const char* const kTrackHint =
     "Seleccionar el fichero de track .plt o .trk\n"
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
@@ -275,8 +281,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   const QIcon question = vialtrex::ui::Picture("question");
 
   // The accelerators take letters that none of the window's other texts
-  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+D for the check box, Alt+G
-  // for "También GPX", Alt+E for "Detalles" and Alt+A for "Abrir carpeta".
+  // underlines: Alt+R, Alt+W, Alt+Y, Alt+T, Alt+P for "Mapa" (Alt+M shows
+  // the map pane), Alt+D for the check box, Alt+G for "También GPX", Alt+E
+  // for "Detalles" and Alt+A for "Abrir carpeta".
   BtnRuta = MakeButton(this, "BtnRuta", " &Ruta", folder, {16, 16}, {56, 4, 89, 25}, kRouteHint);
   Sgw = MakeGrid(this, "Sgw", {4, 229, 621, 211}, sgwFilter_, kWaypointWidths);
   EditVersion = MakeEdit(this, "EditVersion", {56, 56, 177, 21});
@@ -299,6 +306,12 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   WidenToText(CbTodos, BtnAyuda->x() - kMargin - CbTodos->x());
   CbTodos->setChecked(true);
   BtnTrack = MakeButton(this, "BtnTrack", "&Track", folder, {16, 16}, {545, 4, 80, 25}, kTrackHint);
+  // Too narrow for the folder picture beside its word.
+  BtnMapa = Named(new QToolButton(this), "BtnMapa");
+  BtnMapa->setText(QStringLiteral("Ma&pa"));
+  BtnMapa->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  BtnMapa->setGeometry(4, 4, 48, 25);
+  vialtrex::ui::SetHint(BtnMapa, kMapHint);
   // Unticked: without it, nothing about the outputs changes.
   CbGpx = Named(new QCheckBox(QString::fromUtf8("También &GPX"), this), "CbGpx");
   CbGpx->resize(CbGpx->sizeHint().width(), 17);
@@ -342,6 +355,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {BtnFicWp, "Abrir fichero de waypoint"},
       {BtnAyuda, "Ayuda"},
       {BtnTrack, "Abrir fichero de track"},
+      {BtnMapa, "Abrir mapa calibrado"},
       {CbTodos, "Todos los ficheros del directorio"},
       {CbGpx, "Escribir también un fichero GPX"},
       {EditFichero, "Fichero"},
@@ -361,11 +375,12 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   Label4->setBuddy(Sgr);
   Label5->setBuddy(Sgw);
 
-  // Tab follows the window as it is read: row by row, left to right; the
-  // map's check box, beside the tables, last.
-  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,     BtnAyuda,   BtnTrack,
-                               EditFichero, EditVersion, EditDatum,   CbGpx,      Sgr,
-                               Sgw,         LblEstado,   BtnDetalles, BtnCarpeta, CbMapa};
+  // Tab follows the window as it is read: row by row, left to right, the
+  // map command after the other commands; the map's check box, beside the
+  // tables, last.
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,    BtnAyuda, BtnTrack, BtnMapa,
+                               EditFichero, EditVersion, EditDatum,  CbGpx,    Sgr,      Sgw,
+                               LblEstado,   BtnDetalles, BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -373,6 +388,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   connect(BtnFicWp, &QPushButton::clicked, this, &TForm1::BtnFicWpClick);
   connect(BtnAyuda, &QPushButton::clicked, this, &TForm1::BtnAyudaClick);
   connect(BtnTrack, &QPushButton::clicked, this, &TForm1::BtnTrackClick);
+  connect(BtnMapa, &QToolButton::clicked, this, &TForm1::BtnMapaClick);
   connect(BtnCarpeta, &QPushButton::clicked, this, &TForm1::BtnCarpetaClick);
   connect(BtnDetalles, &QPushButton::clicked, this, &TForm1::BtnDetallesClick);
   connect(CbMapa, &QCheckBox::toggled, this, &TForm1::ShowMap);
@@ -433,6 +449,11 @@ void TForm1::BtnFicWpClick() {
 
 void TForm1::BtnTrackClick() {
   OpenCommand(Family::Track, QStringLiteral("Ficheros de Track (*.plt *.trk)"));
+}
+
+// A GPX holds no calibrated map: this dialog offers none.
+void TForm1::BtnMapaClick() {
+  OpenCommand(Family::Map, QStringLiteral("Mapas calibrados (*.map *.imp)"), false);
 }
 
 void TForm1::BtnAyudaClick() { FmHelp->ShowAt(frameGeometry().topLeft() + QPoint(25, 60)); }
@@ -543,14 +564,16 @@ void TForm1::PlaceControls() {
   ShowStatusText();
 }
 
-void TForm1::OpenCommand(Family family, const QString& filter) {
+void TForm1::OpenCommand(Family family, const QString& filter, bool offerGpx) {
   if (busy_) return;
-  // Every dialog offers GPX files as its second choice, as a GPX may hold
-  // routes, waypoints and tracks at once. A GPX file is read as GPX
-  // whichever command chose it; with the box ticked, the folder's GPX
-  // files are the batch.
-  const QString chosen = ChooseFile(filter + QStringLiteral(";;") + QLatin1String(kGpxFilter));
-  if (QFileInfo(chosen).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
+  // The dialogs of the point commands offer GPX files as their second
+  // choice, as a GPX may hold routes, waypoints and tracks at once. A GPX
+  // file is read as GPX whichever command chose it; with the box ticked,
+  // the folder's GPX files are the batch.
+  const QString chosen =
+      ChooseFile(offerGpx ? filter + QStringLiteral(";;") + QLatin1String(kGpxFilter) : filter);
+  if (offerGpx &&
+      QFileInfo(chosen).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
     family = Family::Gpx;
   }
   const bool wholeFolder = CbTodos->isChecked();
@@ -580,6 +603,7 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
   BtnTrack->setEnabled(false);
+  BtnMapa->setEnabled(false);
 
   vialtrex::ui::CommandReport report;
   report.passedOver = std::move(passedOver);
@@ -641,7 +665,10 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   BtnRuta->setEnabled(true);
   BtnFicWp->setEnabled(true);
   BtnTrack->setEnabled(true);
-  if (focused == BtnRuta || focused == BtnFicWp || focused == BtnTrack) focused->setFocus();
+  BtnMapa->setEnabled(true);
+  if (focused == BtnRuta || focused == BtnFicWp || focused == BtnTrack || focused == BtnMapa) {
+    focused->setFocus();
+  }
   busy_ = false;
   ShowStatus(report);
   Detalles1->SetReport(report);
@@ -812,6 +839,7 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
       jobs.push_back({Family::Waypoint, folder, true});
       jobs.push_back({Family::Track, folder, true});
       jobs.push_back({Family::Gpx, folder, true});
+      jobs.push_back({Family::Map, folder, true});
       continue;
     }
     const auto is = [&](const char* suffix) {
@@ -825,6 +853,8 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
       jobs.push_back({Family::Track, path, false});
     } else if (is("gpx")) {
       jobs.push_back({Family::Gpx, path, false});
+    } else if (is("map") || is("imp")) {
+      jobs.push_back({Family::Map, path, false});
     } else if (passedOver != nullptr) {
       passedOver->push_back(path);
     }

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QToolButton;
 class TFmHelp;
 
 namespace vialtrex::ui {
@@ -58,6 +59,10 @@ class TForm1 : public QWidget {
   // Tracks (.plt, .trk): to the right of the help button, the one place of
   // the top row left free.
   QPushButton* BtnTrack;
+  // Calibrated maps (.map, .imp): in the top row's one corner left free,
+  // left of the route button; after the other commands in the Tab chain.
+  // A tool button, which is as narrow as its word: the corner is.
+  QToolButton* BtnMapa;
   // Also a GPX of each input, into its Gpx subfolder: in the row of the
   // route table's label, right of it, where the design leaves room.
   QCheckBox* CbGpx;
@@ -82,6 +87,7 @@ class TForm1 : public QWidget {
   void BtnFicWpClick();
   void BtnAyudaClick();
   void BtnTrackClick();
+  void BtnMapaClick();
   void BtnCarpetaClick();
   void BtnDetallesClick();
   // Converts the files and folders given on the window's command line, as
@@ -121,14 +127,15 @@ class TForm1 : public QWidget {
     bool wholeFolder;
   };
 
-  // Each dropped .rte, .wpt, .plt, .trk or .gpx file is converted on its
-  // own, as its command does with the box unticked; each dropped folder
-  // whole, its route files, then its waypoint files, then its tracks, then
-  // its GPX files, as the commands do with the box ticked. Anything else
+  // Each dropped .rte, .wpt, .plt, .trk, .gpx, .map or .imp file is
+  // converted on its own, as its command does with the box unticked; each
+  // dropped folder whole, its route files, then its waypoint files, then
+  // its tracks, then its GPX files, then its calibrated maps, as the
+  // commands do with the box ticked. Anything else
   // is passed over, and named in `passedOver` when given.
   std::vector<Job> DroppedJobs(const QList<QUrl>& urls,
                                std::vector<std::string>* passedOver = nullptr) const;
-  void OpenCommand(vialtrex::Family family, const QString& filter);
+  void OpenCommand(vialtrex::Family family, const QString& filter, bool offerGpx = true);
   void Run(const std::vector<Job>& jobs, std::vector<std::string> passedOver = {});
   void ShowWorkspace();
   // After each file: columns wide enough for what they now hold, and both

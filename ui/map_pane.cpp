@@ -7,16 +7,22 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #ifdef VIALTREX_HAS_SVG
 #include <QSvgGenerator>
 #endif
 
+#include "conversion/calibrated_maps.h"
+#include "core/paths.h"
 #include "ui/cp1252.h"
+#include "ui/host_path.h"
+#include "ui/map_underlay.h"
 #include "ui/map_view.h"
 #include "ui/profile_view.h"
 
@@ -60,6 +66,14 @@ QString LineTitle(const GeoLine& line) {
 
 }  // namespace
 
+struct MapPane::MapLoad {
+  MapToDraw map;
+  bool opened = false;
+  std::shared_ptr<const MapUnderlay> underlay;
+  QString why;
+  std::atomic<bool> done{false};
+};
+
 MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MapPane"));
   map_ = new MapView(this);
@@ -82,12 +96,24 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   save_ = new QPushButton(QString::fromUtf8("Guardar &imagen…"), this);
   save_->setObjectName(QStringLiteral("BtnGuardarImagen"));
   save_->setToolTip(QStringLiteral("Guarda el mapa y el perfil como PNG o SVG"));
+  auto* opacityLabel = new QLabel(QStringLiteral("&Opacidad del mapa"), this);
+  opacity_ = new QSlider(Qt::Horizontal, this);
+  opacity_->setObjectName(QStringLiteral("SldOpacidad"));
+  opacity_->setRange(0, 100);
+  opacity_->setValue(70);
+  opacity_->setMaximumWidth(120);
+  opacity_->setEnabled(false);
+  opacity_->setAccessibleName(QStringLiteral("Opacidad del mapa calibrado"));
+  opacity_->setToolTip(QStringLiteral("Ningún mapa calibrado bajo la ruta"));
+  opacityLabel->setBuddy(opacity_);
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->addWidget(fit_);
   buttons->addWidget(save_);
   buttons->addStretch(1);
+  buttons->addWidget(opacityLabel);
+  buttons->addWidget(opacity_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 4, 4, 4);
   layout->setSpacing(4);
@@ -100,7 +126,14 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   connect(poll_, &QTimer::timeout, this, [this] {
     if (measuring_ && measuring_->done) TakeMeasures();
   });
+  mapPoll_ = new QTimer(this);
+  mapPoll_->setInterval(30);
+  connect(mapPoll_, &QTimer::timeout, this, [this] {
+    if (loading_ && loading_->done) TakeMap();
+  });
   connect(fit_, &QPushButton::clicked, map_, &MapView::FitAll);
+  connect(opacity_, &QSlider::valueChanged, map_,
+          [this](int value) { map_->SetUnderlayOpacity(value / 100.0); });
   connect(save_, &QPushButton::clicked, this, &MapPane::SaveClicked);
   connect(map_, &MapView::rowClicked, this, &MapPane::rowClicked);
   ChooseImageFile = [this] {
@@ -120,7 +153,10 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   ShowChosen();
 }
 
-MapPane::~MapPane() { StopMeasuring(); }
+MapPane::~MapPane() {
+  StopMeasuring();
+  if (loader_.joinable()) loader_.join();
+}
 
 void MapPane::StopMeasuring() {
   if (measuring_) measuring_->cancelled = true;
@@ -131,7 +167,9 @@ void MapPane::StopMeasuring() {
 
 void MapPane::ShowWorkspace(const Workspace& ws) {
   StopMeasuring();
-  map_->SetLines(CollectLines(ws));
+  std::vector<GeoLine> collected = CollectLines(ws);
+  ShowMapUnder(ws, collected);
+  map_->SetLines(std::move(collected));
   along_.clear();
   measured_.clear();
   chosenLine_ = -1;
@@ -167,6 +205,84 @@ void MapPane::ShowWorkspace(const Workspace& ws) {
   }
   worker_ = std::thread(measure);
   poll_->start();
+  ShowChosen();
+}
+
+void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& lines) {
+  std::optional<MapToDraw> map = ReadMapToDraw(ws.fs, ws.CurrentFile);
+  // A calibration refused, or one whose points place nothing, is no map to
+  // leave the last one under.
+  const bool opened = map.has_value() || (IsCalibrationName(ws.CurrentFile) && lines.empty());
+  if (!map && !lines.empty()) {
+    // An even sample is enough to tell whether a map holds the lines.
+    std::size_t count = 0;
+    for (const GeoLine& line : lines) count += line.points.size();
+    const std::size_t step = std::max<std::size_t>(1, count / 4000);
+    std::vector<Degrees> points;
+    std::size_t i = 0;
+    for (const GeoLine& line : lines) {
+      for (const GeoPoint& point : line.points) {
+        if (i++ % step == 0) points.push_back({point.latitude, point.longitude});
+      }
+      points.push_back({line.points.back().latitude, line.points.back().longitude});
+    }
+    map = MapBeside(ws.fs, ws.CurrentFile, points);
+  }
+  if (opened) underlayNote_.clear();
+  if (!map) {
+    // A calibration opened that cannot be drawn takes the last one away:
+    // it would be taken for this one.
+    if (opened) {
+      WaitForMap();
+      map_->SetUnderlay(nullptr);
+      underlayNote_ = QString::fromUtf8("«%1» no da un mapa que se pueda mostrar.")
+                          .arg(ShownPath(SplitPath(ws.CurrentFile).name));
+    }
+  } else if ((map_->Underlay() == nullptr || map_->Underlay()->Path() != map->path) &&
+             !(loading_ && loading_->map.path == map->path)) {
+    // One read at a time: Qt's image readers cannot be stopped.
+    WaitForMap();
+    auto load = std::make_shared<MapLoad>();
+    load->map = std::move(*map);
+    load->opened = opened;
+    loading_ = load;
+    readLimit_ = std::make_shared<MapUnderlay::ReadLimit>();
+    loader_ = std::thread([load] {
+      load->underlay = MapUnderlay::Load(load->map, load->why);
+      load->done = true;
+    });
+    mapPoll_->start();
+  }
+  ShowOpacity();
+}
+
+void MapPane::ShowOpacity() {
+  const MapUnderlay* shown = map_->Underlay();
+  opacity_->setEnabled(shown != nullptr);
+  opacity_->setToolTip(shown != nullptr ? QString::fromUtf8("Mapa «%1» bajo la ruta")
+                                              .arg(ShownPath(SplitPath(shown->Path()).name))
+                                        : QStringLiteral("Ningún mapa calibrado bajo la ruta"));
+}
+
+void MapPane::WaitForMap() {
+  if (!loading_) return;
+  if (loader_.joinable()) loader_.join();
+  TakeMap();
+}
+
+void MapPane::TakeMap() {
+  if (loader_.joinable()) loader_.join();
+  mapPoll_->stop();
+  readLimit_.reset();
+  const std::shared_ptr<MapLoad> load = std::move(loading_);
+  if (!load->underlay && load->opened) {
+    underlayNote_ = QString::fromUtf8("El mapa «%1» no se puede mostrar: %2.")
+                        .arg(ShownPath(SplitPath(load->map.path).name), load->why);
+  }
+  if (load->underlay || load->opened) map_->SetUnderlay(std::move(load->underlay));
+  // A map opened on its own is what the view is to show.
+  if (map_->Lines().empty()) map_->FitAll();
+  ShowOpacity();
   ShowChosen();
 }
 
@@ -223,7 +339,12 @@ void MapPane::ShowChosen() {
     profile_->SetLine(nullptr, {});
   }
   if (lines.empty()) {
-    figures_->setText(QStringLiteral("Nada que mostrar"));
+    const MapUnderlay* underlay = map_->Underlay();
+    figures_->setText(
+        !underlayNote_.isEmpty() ? underlayNote_
+        : underlay != nullptr
+            ? QString::fromUtf8("Mapa «%1»").arg(ShownPath(SplitPath(underlay->Path()).name))
+            : QStringLiteral("Nada que mostrar"));
   } else if (!measured) {
     figures_->setText(QStringLiteral("Midiendo…"));
   } else if (chosenLine_ >= 0) {

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "conversion/figures.h"
+#include "conversion/geo_lines.h"
 #include "core/workspace.h"
 
 class QLabel;
 class QPushButton;
+class QSlider;
 class QSplitter;
 class QTimer;
 
@@ -34,6 +36,14 @@ class MapPane final : public QWidget {
   // What the last command read: drawn, fitted, and measured on a thread
   // of its own, as a million points take a while to measure.
   void ShowWorkspace(const Workspace& ws);
+  // The calibrated map under the lines: the one the last command converted
+  // or opened, else one beside the file read that holds all its points,
+  // else the one shown before. Called by ShowWorkspace; its image is read
+  // on a thread of its own, as a large scan takes a while.
+  void ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& lines);
+  bool LoadingMap() const { return loading_ != nullptr; }
+  void WaitForMap();
+
   // A row of the point table chosen (-1: none).
   void SelectRow(std::int64_t row);
   // A row of the route table chosen (-1: none): its line is highlighted,
@@ -57,6 +67,7 @@ class MapPane final : public QWidget {
   QLabel* FiguresLabel() const { return figures_; }
   QPushButton* FitButton() const { return fit_; }
   QPushButton* SaveButton() const { return save_; }
+  QSlider* OpacitySlider() const { return opacity_; }
 
  signals:
   void rowClicked(qint64 row);
@@ -68,7 +79,10 @@ class MapPane final : public QWidget {
     std::atomic<bool> done{false};
     std::atomic<bool> cancelled{false};
   };
+  struct MapLoad;
   void StopMeasuring();
+  void TakeMap();
+  void ShowOpacity();
   void TakeMeasures();
   void ShowChosen();
   void SaveClicked();
@@ -79,6 +93,13 @@ class MapPane final : public QWidget {
   QLabel* figures_;
   QPushButton* fit_;
   QPushButton* save_;
+  QSlider* opacity_;
+  // Why the last calibrated map opened is not drawn; empty when it is.
+  QString underlayNote_;
+  std::shared_ptr<MapLoad> loading_;
+  std::thread loader_;
+  std::shared_ptr<void> readLimit_;  // held while a map is read
+  QTimer* mapPoll_;
   QTimer* poll_;
   std::shared_ptr<Measures> measuring_;
   std::thread worker_;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/cp1252.h"
+#include "ui/map_underlay.h"
 
 namespace vialtrex::ui {
 
@@ -111,7 +112,17 @@ void MapView::SetLines(std::vector<GeoLine> lines) {
 
 void MapView::FitAll() {
   view_.SetSize(width(), height());
-  view_.Fit(bounds_, 24);
+  view_.Fit(bounds_.Empty() && underlay_ ? underlay_->Bounds() : bounds_, 24);
+  update();
+}
+
+void MapView::SetUnderlay(std::shared_ptr<const MapUnderlay> underlay) {
+  underlay_ = std::move(underlay);
+  update();
+}
+
+void MapView::SetUnderlayOpacity(double opacity) {
+  underlayOpacity_ = std::clamp(opacity, 0.0, 1.0);
   update();
 }
 
@@ -162,6 +173,7 @@ std::int64_t MapView::RowAt(QPointF at) const {
 void MapView::Draw(QPainter& painter, QSize size) {
   view_.SetSize(size.width(), size.height());
   painter.fillRect(QRect(QPoint(0, 0), size), kBackground);
+  if (underlay_) underlay_->Draw(painter, view_, underlayOpacity_);
   painter.setRenderHint(QPainter::Antialiasing, true);
   DrawGraticule(painter, size);
   for (std::size_t i = 0; i < shapes_.size(); ++i) {
@@ -347,7 +359,7 @@ void MapView::resizeEvent(QResizeEvent* event) {
   view_.SetSize(width(), height());
   if (fit) {
     fitPending_ = false;
-    view_.Fit(bounds_, 24);
+    view_.Fit(bounds_.Empty() && underlay_ ? underlay_->Bounds() : bounds_, 24);
   }
 }
 

@@ -14,6 +14,8 @@
 
 namespace vialtrex::ui {
 
+class MapUnderlay;
+
 class MapView final : public QWidget {
   Q_OBJECT
 
@@ -24,6 +26,12 @@ class MapView final : public QWidget {
   // Replaces what is drawn and fits the view to it.
   void SetLines(std::vector<GeoLine> lines);
   const std::vector<GeoLine>& Lines() const { return lines_; }
+
+  // The user's calibrated map, drawn under everything else (null: none),
+  // and how opaque (0 to 1). With no lines, fitting shows the whole map.
+  void SetUnderlay(std::shared_ptr<const MapUnderlay> underlay);
+  const MapUnderlay* Underlay() const { return underlay_.get(); }
+  void SetUnderlayOpacity(double opacity);
 
   // Fits the view to everything drawn ("Ajustar").
   void FitAll();
@@ -74,6 +82,8 @@ class MapView final : public QWidget {
   QPointF draggedTo_;
   bool dragging_ = false;
   bool fitPending_ = true;
+  std::shared_ptr<const MapUnderlay> underlay_;
+  double underlayOpacity_ = 0.7;
 };
 
 }  // namespace vialtrex::ui

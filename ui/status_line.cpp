@@ -38,8 +38,10 @@ QString Capitalised(QString text) {
 
 bool IsRoute(Format format) { return format == Format::OziRoute || format == Format::CompeRoute; }
 bool IsTrack(Format format) { return format == Format::OziTrack || format == Format::CompeTrack; }
+bool IsMap(Format format) { return format == Format::OziMap || format == Format::CompeMap; }
 bool IsOzi(Format format) {
-  return format == Format::OziRoute || format == Format::OziWaypoints || format == Format::OziTrack;
+  return format == Format::OziRoute || format == Format::OziWaypoints ||
+         format == Format::OziTrack || format == Format::OziMap;
 }
 
 bool EndsWithGpx(const std::string& path) {
@@ -64,6 +66,7 @@ struct Tally {
   bool anyPointFile = false;  // a route or waypoint file
   long long routes = 0;
   long long points = 0;
+  std::size_t maps = 0;  // calibrated maps converted
   // What GPX inputs held besides their tracks.
   bool anyGpx = false;
   std::size_t gpxWaypoints = 0;
@@ -77,8 +80,9 @@ struct Tally {
   std::size_t unrecognised = 0;
   std::size_t tooShort = 0;
   std::size_t notAFile = 0;
-  std::size_t refused = 0;     // for their datum
-  std::size_t refusedGpx = 0;  // hostile, unreadable or empty GPX
+  std::size_t refused = 0;      // for their datum
+  std::size_t refusedGpx = 0;   // hostile, unreadable or empty GPX
+  std::size_t refusedMaps = 0;  // in a projection the other program has not
   const FileOutcome* unreadable = nullptr;
 };
 
@@ -100,7 +104,9 @@ Tally TallyOf(const CommandReport& report) {
         ++tally.unrecognised;
         break;
       case OpenStatus::Refused:
-        ++(result.family == Family::Gpx ? tally.refusedGpx : tally.refused);
+        ++(result.family == Family::Gpx   ? tally.refusedGpx
+           : result.family == Family::Map ? tally.refusedMaps
+                                          : tally.refused);
         break;
       case OpenStatus::Converted:
         ++tally.converted;
@@ -115,6 +121,10 @@ Tally TallyOf(const CommandReport& report) {
         continue;
       }
       (IsOzi(format) ? ozi : compe) = true;
+      if (IsMap(format)) {
+        ++tally.maps;
+        continue;
+      }
       if (IsRoute(format)) tally.anyRouteFile = true;
       if (!IsTrack(format)) tally.anyPointFile = true;
     }
@@ -188,12 +198,13 @@ QString ContentsText(const Tally& tally) {
     }
     parts.append(JoinedWithY(
         {Count(tally.gpxWaypoints, "waypoint", "waypoints"), routes, TracksText(tally.tracks)}));
-  } else if (tally.tracks.tracks > 0 || !tally.anyPointFile) {
+  } else if (tally.tracks.tracks > 0 || (!tally.anyPointFile && tally.maps == 0)) {
     parts.append(QStringLiteral("%1 con %2 y %3")
                      .arg(Count(tally.tracks.tracks, "track", "tracks"),
                           Count(tally.tracks.segments, "segmento", "segmentos"),
                           Count(tally.tracks.points, "punto", "puntos")));
   }
+  if (tally.maps > 0) parts.append(Count(tally.maps, "mapa calibrado", "mapas calibrados"));
   return parts.join(QStringLiteral("; "));
 }
 
@@ -251,6 +262,12 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
                    "nada (véase el aviso).")
             .arg(name);
       }
+      if (file.result.family == Family::Map) {
+        return QString::fromUtf8(
+                   "%1 es un mapa calibrado que no se puede convertir: no se ha convertido "
+                   "nada (véase el aviso).")
+            .arg(name);
+      }
       return QString::fromUtf8(
                  "%1 está en un datum que no se puede convertir: no se ha convertido nada "
                  "(véase el aviso).")
@@ -279,6 +296,8 @@ QString PassedOver(const Tally& tally) {
     kinds.append(Count(tally.refused, "rechazado por su datum", "rechazados por su datum"));
   if (tally.refusedGpx > 0)
     kinds.append(Count(tally.refusedGpx, "GPX rechazado", "GPX rechazados"));
+  if (tally.refusedMaps > 0)
+    kinds.append(Count(tally.refusedMaps, "mapa rechazado", "mapas rechazados"));
   if (tally.notAFile > 0) {
     kinds.append(Count(tally.notAFile, "que no es un fichero", "que no son ficheros"));
   }
@@ -386,8 +405,9 @@ QString StatusDetails(const CommandReport& report) {
         why = "no reconocido";
         break;
       case OpenStatus::Refused:
-        why = file.result.family == Family::Gpx ? "GPX que no se puede convertir"
-                                                : "en un datum que no se puede convertir";
+        why = file.result.family == Family::Gpx   ? "GPX que no se puede convertir"
+              : file.result.family == Family::Map ? "mapa calibrado que no se puede convertir"
+                                                  : "en un datum que no se puede convertir";
         break;
       case OpenStatus::Converted:
         continue;

@@ -18,11 +18,9 @@ struct Family {
   Target target;
 };
 
-constexpr Family kFamilies[] = {{"route", Target::Route},
-                                {"waypoint", Target::Waypoint},
-                                {"track", Target::Track},
-                                {"gpx", Target::Gpx},
-                                {"convert", Target::Convert}};
+constexpr Family kFamilies[] = {{"route", Target::Route}, {"waypoint", Target::Waypoint},
+                                {"track", Target::Track}, {"gpx", Target::Gpx},
+                                {"map", Target::Map},     {"convert", Target::Convert}};
 
 void ReplayFolder(const std::string& folder, Target target) {
   if (!std::filesystem::is_directory(folder)) return;
@@ -56,6 +54,7 @@ TEST(FuzzReplay, FixturesKeepEveryRule) {
     EXPECT_EQ(fuzz::RunOne(Target::Waypoint, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Track, bytes), "") << entry.path();
     EXPECT_EQ(fuzz::RunOne(Target::Gpx, bytes), "") << entry.path();
+    EXPECT_EQ(fuzz::RunOne(Target::Map, bytes), "") << entry.path();
   }
 }
 

@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <map>
 
@@ -845,10 +846,10 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
 
     TForm1& f = w.form;
-    const QList<QWidget*> order = {f.BtnRuta,     f.BtnFicWp,    f.CbTodos,     f.BtnAyuda,
-                                   f.BtnTrack,    f.EditFichero, f.EditVersion, f.EditDatum,
-                                   f.CbGpx,       f.Sgr,         f.Sgw,         f.LblEstado,
-                                   f.BtnDetalles, f.BtnCarpeta,  f.CbMapa,      f.BtnRuta};
+    const QList<QWidget*> order = {
+        f.BtnRuta,     f.BtnFicWp,    f.CbTodos,    f.BtnAyuda, f.BtnTrack, f.BtnMapa,
+        f.EditFichero, f.EditVersion, f.EditDatum,  f.CbGpx,    f.Sgr,      f.Sgw,
+        f.LblEstado,   f.BtnDetalles, f.BtnCarpeta, f.CbMapa,   f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
