@@ -1,5 +1,6 @@
 #include "conversion/geo_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -88,16 +89,28 @@ double TrackAltitude(const Track& track, const TrackPoint& point) {
 
 }  // namespace
 
+bool HasTrackPoints(const std::vector<Track>& tracks) {
+  return std::any_of(tracks.begin(), tracks.end(),
+                     [](const Track& track) { return !track.points.empty(); });
+}
+
+int RowsBeforeTracks(const Table& table, const std::vector<Track>& tracks) {
+  if (table.IsEmpty() && HasTrackPoints(tracks)) return 0;
+  return std::max(0, table.RowCount() - 1);
+}
+
 std::vector<GeoLine> CollectLines(const Workspace& ws) {
   std::vector<GeoLine> lines;
-  // While the tracks hold points the point table's rows are not shown.
-  const bool tracksShown = CountTracks(ws.Tracks).points > 0;
-  if (!tracksShown) CollectTablePoints(ws, lines);
-  std::int64_t row = 0;
-  for (const Track& track : ws.Tracks) {
+  const int tableRows = RowsBeforeTracks(ws.Points, ws.Tracks);
+  if (tableRows > 0) CollectTablePoints(ws, lines);
+  std::int64_t row = tableRows;
+  const int firstTrackRow = RowsBeforeTracks(ws.Routes, ws.Tracks);
+  for (std::size_t index = 0; index < ws.Tracks.size(); ++index) {
+    const Track& track = ws.Tracks[index];
     GeoLine line;
     line.kind = GeoLine::Kind::Track;
     line.name = track.name;
+    line.routeRow = firstTrackRow + static_cast<int>(index);
     line.points.reserve(track.points.size());
     bool breakPending = true;
     for (const TrackPoint& source : track.points) {
