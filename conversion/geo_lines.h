@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/speed/in_blocks.h"
 #include "core/track.h"
 #include "core/workspace.h"
 
@@ -27,6 +28,10 @@ struct GeoPoint {
   std::int64_t row = -1;
 };
 
+// A long track's points are many: their room comes with its pages
+// touched on several cores (core/speed/in_blocks.h).
+using GeoPoints = std::vector<GeoPoint, TouchedAllocator<GeoPoint>>;
+
 struct GeoLine {
   enum class Kind { Route, Track, Waypoints };
   Kind kind = Kind::Route;
@@ -35,7 +40,7 @@ struct GeoLine {
   // The line's row in the route table, counted from 0, where the tracks
   // follow the routes; -1 when it has none.
   int routeRow = -1;
-  std::vector<GeoPoint> points;
+  GeoPoints points;
   // The points' names, for waypoints only (Windows-1252).
   std::vector<std::string> pointNames;
 };
