@@ -1250,8 +1250,11 @@ class MainWindowTest : public QObject {
     vialtrex::ui::MapView* map = f.MapPane1->Map();
     QTRY_COMPARE(int(map->Lines().size()), 3);  // the route, the waypoints, the track
     f.MapPane1->WaitForFigures();
-    QVERIFY2(f.MapPane1->FiguresLabel()->text().startsWith(QStringLiteral("Todo (2)")),
-             qPrintable(f.MapPane1->FiguresLabel()->text()));
+    // The route and the track together, the track's time with them.
+    const QString all = f.MapPane1->FiguresLabel()->text();
+    QVERIFY2(all.startsWith(QStringLiteral("Todo (2)")) &&
+                 all.contains(QString::fromUtf8("duración 0:30:29")),
+             qPrintable(all));
 
     f.Sgr->setCurrentIndex(f.Sgr->model()->index(1, 2));
     QCOMPARE(f.Sgw->model()->rowCount(), 3);
