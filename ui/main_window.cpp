@@ -677,8 +677,8 @@ void TForm1::RouteRowChosen() {
 }
 
 void TForm1::ShowPointsOf(int routeRow) {
-  // Only the chosen route's or track's points; a row without a route
-  // number shows all.
+  // Only the chosen route's or track's points; with neither, the table's
+  // own rows (a track file's: every track point).
   const bool trackPoints = sgwFilter_->ShowsTrackPoints();
   sgwFilter_->ShowLine(sgrModel_->TrackOfRow(routeRow),
                        vialtrex::ui::DecodeCp1252(sgrModel_->RouteNumberOf(routeRow)));
