@@ -133,6 +133,8 @@ mapfile -t gpx_floor < <(tail -n +2 "$results/gpx-floor.csv" | cut -d, -f4)
 # The window: from the end of the 200 000-point conversion to the first
 # paint of both tables, offscreen; the median of three runs.
 window=""
+track_map=""
+track_fps=""
 if [[ -x $build/vialtrex-window-bench ]]; then
   echo
   echo "== ventana"
@@ -149,6 +151,10 @@ if [[ -x $build/vialtrex-window-bench ]]; then
     rm -rf plt1m/Ozi plt1m/Compe
     "$build/vialtrex-window-bench" plt1m/track.plt 2>/dev/null || true
   done | tee "$results/window-track.txt"
+  # Medians of the three: the map's paint after the conversion's end, and
+  # its frames per second.
+  track_map=$(sed -n 's/.* al del mapa \([0-9.]*\) ms.*/\1/p' "$results/window-track.txt" | sort -n | sed -n 2p)
+  track_fps=$(sed -n 's/.*mapa \([0-9.]*\) imágenes por segundo.*/\1/p' "$results/window-track.txt" | sort -n | sed -n 2p)
 fi
 
 # Durable outputs: the same conversions with the flushes and without, each
@@ -225,6 +231,12 @@ check "lote de 500 ficheros no más lento que un fichero con los mismos puntos (
   "${median[lote.vialtrex]} <= ${median[lote_unico.vialtrex]}"
 if [[ -n $window ]]; then
   check "la ventana muestra las tablas de 200 000 puntos antes de 100 ms ($window ms)" "$window <= 100"
+  if [[ -n $track_map && -n $track_fps ]]; then
+    check "el mapa del track de 1 000 000 puntos se dibuja antes de 200 ms ($track_map ms)" \
+      "$track_map <= 200"
+    check "el mapa del track de 1 000 000 puntos se mueve a 30 imágenes por segundo o más ($track_fps)" \
+      "$track_fps >= 30"
+  fi
 else
   echo "  sin medir: la ventana (compile con la ventana para medirla)"
 fi

@@ -40,7 +40,7 @@ constexpr const char* kUsage =
     "  --resumen   tras cada FICHERO, una tabla (columnas separadas por tabuladores) con\n"
     "              la distancia, la subida y la bajada, la altitud mínima y la máxima\n"
     "              de cada ruta y track, y la duración y el tiempo en movimiento de\n"
-    "              cada track\n"
+    "              cada track; con más de uno, una última fila Todo con todos juntos\n"
     "  --help      muestra esta ayuda\n"
     "\n"
     "Termina con una línea de resumen. Sale con 0 si se convirtieron todos los\n"

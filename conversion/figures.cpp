@@ -36,9 +36,11 @@ std::vector<double> DistancesAlong(const GeoLine& line) {
 
 Figures Measure(const GeoLine& line) { return Measure(line, DistancesAlong(line)); }
 
-Figures Combine(const std::vector<Figures>& parts) {
+Figures CombineLines(const std::vector<GeoLine>& lines, const std::vector<Figures>& figures) {
   Figures all;
-  for (const Figures& part : parts) {
+  for (std::size_t i = 0; i < lines.size() && i < figures.size(); ++i) {
+    if (lines[i].kind == GeoLine::Kind::Waypoints) continue;
+    const Figures& part = figures[i];
     all.points += part.points;
     all.distance += part.distance;
     if (part.hasAltitude) {
@@ -48,7 +50,7 @@ Figures Combine(const std::vector<Figures>& parts) {
       all.ascent += part.ascent;
       all.descent += part.descent;
     }
-    if (part.hasTime) {
+    if (part.hasTime && lines[i].kind == GeoLine::Kind::Track) {
       all.hasTime = true;
       all.duration += part.duration;
       all.moving += part.moving;
@@ -114,36 +116,49 @@ std::string DurationText(double seconds) {
   return text;
 }
 
+namespace {
+
+void AppendRow(std::string& out, const char* kind, const std::string& name, const Figures& figures,
+               bool timed) {
+  out += kind;
+  out += '\t';
+  AppendWindows1252AsUtf8(out, name);
+  out += '\t' + std::to_string(figures.points);
+  out += '\t' + Fixed(figures.distance / 1000, 3);
+  const auto altitude = [&](double value) {
+    out += '\t';
+    out += figures.hasAltitude ? Fixed(value, 0) : std::string("-");
+  };
+  altitude(figures.ascent);
+  altitude(figures.descent);
+  altitude(figures.lowest);
+  altitude(figures.highest);
+  timed = timed && figures.hasTime;
+  out += '\t';
+  out += timed ? DurationText(figures.duration) : std::string("-");
+  out += '\t';
+  out += timed ? DurationText(figures.moving) : std::string("-");
+  out += '\n';
+}
+
+}  // namespace
+
 std::string SummaryTable(const std::vector<GeoLine>& lines) {
   std::string out =
       "Tipo\tNombre\tPuntos\tDistancia (km)\tSubida (m)\tBajada (m)\tMínima (m)\tMáxima (m)"
       "\tDuración\tEn movimiento\n";
-  for (const GeoLine& line : lines) {
+  std::vector<Figures> figures(lines.size());
+  std::size_t measured = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const GeoLine& line = lines[i];
     if (line.kind == GeoLine::Kind::Waypoints) continue;
-    const Figures figures = Measure(line);
+    figures[i] = Measure(line);
+    ++measured;
     const bool track = line.kind == GeoLine::Kind::Track;
-    out += track ? "Track" : "Ruta";
-    out += '\t';
-    std::string name = line.name;
-    if (name.empty() && !track) name = line.number;
-    AppendWindows1252AsUtf8(out, name);
-    out += '\t' + std::to_string(figures.points);
-    out += '\t' + Fixed(figures.distance / 1000, 3);
-    const auto altitude = [&](double value) {
-      out += '\t';
-      out += figures.hasAltitude ? Fixed(value, 0) : std::string("-");
-    };
-    altitude(figures.ascent);
-    altitude(figures.descent);
-    altitude(figures.lowest);
-    altitude(figures.highest);
-    const bool timed = track && figures.hasTime;
-    out += '\t';
-    out += timed ? DurationText(figures.duration) : std::string("-");
-    out += '\t';
-    out += timed ? DurationText(figures.moving) : std::string("-");
-    out += '\n';
+    AppendRow(out, track ? "Track" : "Ruta", line.name.empty() && !track ? line.number : line.name,
+              figures[i], track);
   }
+  if (measured > 1) AppendRow(out, "Todo", {}, CombineLines(lines, figures), true);
   return out;
 }
 

@@ -38,13 +38,18 @@ Figures Measure(const GeoLine& line);
 // The same with the line's DistancesAlong already at hand.
 Figures Measure(const GeoLine& line, const std::vector<double>& along);
 
-// Figures of several lines together: sums, and the lowest and highest of all.
-Figures Combine(const std::vector<Figures>& parts);
+// The figures of every route and track together ("all"), `figures` being
+// each line's (a waypoints' line counts nothing): points, distances,
+// ascents and descents summed, the lowest and highest of all, and the
+// tracks' durations and moving times summed, as a route has neither.
+Figures CombineLines(const std::vector<GeoLine>& lines, const std::vector<Figures>& figures);
 
 // One row per route and track: kind, name, points, distance (km), ascent
 // and descent (m), lowest and highest (m), duration and moving time
 // (h:mm:ss), separated by tabs under a title row; "-" where the line has
-// no such value. Names are given as UTF-8.
+// no such value. Names are given as UTF-8. With more than one route or
+// track, a last row of kind "Todo" and no name gives them all together
+// (CombineLines), as the window does with none chosen.
 std::string SummaryTable(const std::vector<GeoLine>& lines);
 
 // "3:05:09"

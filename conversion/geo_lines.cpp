@@ -1,8 +1,10 @@
 #include "conversion/geo_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
+#include "core/speed/in_blocks.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -88,32 +90,83 @@ double TrackAltitude(const Track& track, const TrackPoint& point) {
 
 }  // namespace
 
-std::vector<GeoLine> CollectLines(const Workspace& ws) {
-  std::vector<GeoLine> lines;
-  // While the tracks hold points the point table's rows are not shown.
-  const bool tracksShown = CountTracks(ws.Tracks).points > 0;
-  if (!tracksShown) CollectTablePoints(ws, lines);
-  std::int64_t row = 0;
-  for (const Track& track : ws.Tracks) {
-    GeoLine line;
-    line.kind = GeoLine::Kind::Track;
-    line.name = track.name;
-    line.points.reserve(track.points.size());
-    bool breakPending = true;
-    for (const TrackPoint& source : track.points) {
-      GeoPoint point;
-      point.row = row++;
+bool HasTrackPoints(const std::vector<Track>& tracks) {
+  return std::any_of(tracks.begin(), tracks.end(),
+                     [](const Track& track) { return !track.points.empty(); });
+}
+
+int RowsBeforeTracks(const Table& table, const std::vector<Track>& tracks) {
+  if (table.IsEmpty() && HasTrackPoints(tracks)) return 0;
+  return std::max(0, table.RowCount() - 1);
+}
+
+namespace {
+
+struct Block {
+  std::size_t kept = 0;
+  // A segment starts at a point left out of the block's end: the next
+  // point kept starts it.
+  bool breakAfter = false;
+};
+
+void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line) {
+  const std::size_t count = track.points.size();
+  line.points.resize(count);
+  // The map waits for these: a block at a time on several cores.
+  const std::size_t blocks = BlockCount(count);
+  std::vector<Block> read(blocks);
+  ForEachBlock(count, [&](std::size_t b, std::size_t first, std::size_t end) {
+    GeoPoint* out = line.points.data() + first;
+    bool breakPending = b == 0;
+    for (std::size_t i = first; i < end; ++i) {
+      const TrackPoint& source = track.points[i];
       breakPending = breakPending || source.newSegment;
+      GeoPoint& point = *out;
       if (!ParseDegrees(track.Latitude(source), 90, point.latitude) ||
           !ParseDegrees(track.Longitude(source), 180, point.longitude)) {
         continue;
       }
+      point.row = firstRow + static_cast<std::int64_t>(i);
       point.altitude = TrackAltitude(track, source);
       point.time = source.time;
       point.newSegment = breakPending;
       breakPending = false;
-      line.points.push_back(point);
+      ++out;
     }
+    read[b] = {static_cast<std::size_t>(out - (line.points.data() + first)), breakPending};
+  });
+  // Points left out leave gaps at the blocks' ends: closed up here.
+  std::size_t kept = 0;
+  bool breakPending = false;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    GeoPoint* first = line.points.data() + b * kBlockSize;
+    if (read[b].kept > 0) {
+      first->newSegment = first->newSegment || breakPending;
+      if (kept != b * kBlockSize) std::copy(first, first + read[b].kept, line.points.data() + kept);
+      breakPending = false;
+    }
+    breakPending = breakPending || read[b].breakAfter;
+    kept += read[b].kept;
+  }
+  line.points.resize(kept);
+}
+
+}  // namespace
+
+std::vector<GeoLine> CollectLines(const Workspace& ws) {
+  std::vector<GeoLine> lines;
+  const int tableRows = RowsBeforeTracks(ws.Points, ws.Tracks);
+  if (tableRows > 0) CollectTablePoints(ws, lines);
+  std::int64_t row = tableRows;
+  const int firstTrackRow = RowsBeforeTracks(ws.Routes, ws.Tracks);
+  for (std::size_t index = 0; index < ws.Tracks.size(); ++index) {
+    const Track& track = ws.Tracks[index];
+    GeoLine line;
+    line.kind = GeoLine::Kind::Track;
+    line.name = track.name;
+    line.routeRow = firstTrackRow + static_cast<int>(index);
+    CollectTrackPoints(track, row, line);
+    row += static_cast<std::int64_t>(track.points.size());
     if (!line.points.empty()) lines.push_back(std::move(line));
   }
   return lines;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/speed/in_blocks.h"
 #include "core/track.h"
 #include "core/workspace.h"
 
@@ -22,18 +23,24 @@ struct GeoPoint {
   TrackTime time = kNoTime;
   bool newSegment = false;  // a track's segment starts here
   // The point's row in the window's point table, counted from 0 (the
-  // first data row), whether the table shows table rows or track points.
+  // first data row): the table's own rows first, then the tracks' points
+  // (see RowsBeforeTracks).
   std::int64_t row = -1;
 };
+
+// A long track's points are many: their room comes with its pages
+// touched on several cores (core/speed/in_blocks.h).
+using GeoPoints = std::vector<GeoPoint, TouchedAllocator<GeoPoint>>;
 
 struct GeoLine {
   enum class Kind { Route, Track, Waypoints };
   Kind kind = Kind::Route;
   std::string name;    // bytes of the file (Windows-1252); may be empty
   std::string number;  // the route's number; empty for tracks and waypoints
-  // The line's row in the route table, counted from 0; -1 when it has none.
+  // The line's row in the route table, counted from 0, where the tracks
+  // follow the routes; -1 when it has none.
   int routeRow = -1;
-  std::vector<GeoPoint> points;
+  GeoPoints points;
   // The points' names, for waypoints only (Windows-1252).
   std::vector<std::string> pointNames;
 };
@@ -44,6 +51,15 @@ bool ParseDegrees(std::string_view text, double limit, double& degrees);
 
 // The altitude of a point-table row in metres, NaN when the row has none.
 double PointAltitude(const Workspace& ws, int tableRow);
+
+// Whether any track holds a point.
+bool HasTrackPoints(const std::vector<Track>& tracks);
+
+// How many rows of a table (the route or the point table) the window
+// shows before a row for each track (route table) or each track point
+// (point table): all its data rows, or none when it holds nothing and the
+// tracks hold points, as a track file leaves it.
+int RowsBeforeTracks(const Table& table, const std::vector<Track>& tracks);
 
 // Routes in the order of their first point, then the waypoints (those
 // whose route cell is "W") as one line, then the tracks. Points whose

@@ -130,13 +130,25 @@ void TrackRows::Reload() {
   }
 }
 
+std::size_t TrackRows::TrackOf(std::size_t row) const {
+  if (row >= rows_ || firstRow_.empty()) return firstRow_.size();
+  return static_cast<std::size_t>(std::upper_bound(firstRow_.begin(), firstRow_.end(), row) -
+                                  firstRow_.begin()) -
+         1;
+}
+
+std::size_t TrackRows::FirstRowOf(std::size_t track) const {
+  return track < firstRow_.size() ? firstRow_[track] : rows_;
+}
+
+std::size_t TrackRows::EndRowOf(std::size_t track) const {
+  return track + 1 < firstRow_.size() ? firstRow_[track + 1] : rows_;
+}
+
 std::string TrackRows::Cell(int col, std::size_t row) const {
   // The tracks may have changed since the index was built.
   if (row >= rows_ || firstRow_.size() != tracks_.size()) return {};
-  const std::size_t track =
-      static_cast<std::size_t>(std::upper_bound(firstRow_.begin(), firstRow_.end(), row) -
-                               firstRow_.begin()) -
-      1;
+  const std::size_t track = TrackOf(row);
   const std::size_t index = row - firstRow_[track];
   const Track& t = tracks_[track];
   if (index >= t.points.size()) return {};
@@ -146,14 +158,13 @@ std::string TrackRows::Cell(int col, std::size_t row) const {
       return DecimalText(static_cast<long long>(track + 1));
     case 2:
       return DecimalText(static_cast<long long>(index + 1));
-    case 4:
+    case 3:
       return std::string(t.Latitude(point));
-    case 5:
+    case 4:
       return std::string(t.Longitude(point));
-    case 6:
-    case kTrackTimeColumn:
+    case 5:
       return TimeText(point.time);
-    case kTrackAltitudeColumn: {
+    case 6: {
       const std::string_view altitude = t.Altitude(point);
       if (altitude.empty()) return {};
       return std::string(altitude) + (t.altitudeUnit == Track::AltitudeUnit::Feet ? " ft" : " m");

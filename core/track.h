@@ -85,18 +85,14 @@ CivilTime ToCivil(TrackTime time);
 // kNoTime for a date no calendar has (month 13, 31 April, hour 24...).
 TrackTime FromCivil(const CivilTime& civil);
 
-// "2023-06-01 07:00:00" (UTC), or empty for kNoTime: the comment column of
+// "2023-06-01 07:00:00" (UTC), or empty for kNoTime: the date column of
 // the window's point table.
 std::string TimeText(TrackTime time);
 
-// Past the point table's columns, the window shows a track point's
-// altitude with its unit and its time.
-constexpr int kTrackAltitudeColumn = 7;
-constexpr int kTrackTimeColumn = 8;
-
-// The points of all tracks as rows of the point table, numbered from 1
-// across the tracks: track number (from 1), point number within the
-// track (from 1), latitude, longitude and time.
+// The points of all tracks as rows of the window's point table, numbered
+// from 1 across the tracks, in columns 1 to 6: track number (from 1),
+// point number within the track (from 1), latitude, longitude, time (UTC)
+// and altitude with its unit.
 class TrackRows {
  public:
   explicit TrackRows(const std::vector<Track>& tracks) : tracks_(tracks) {}
@@ -105,6 +101,12 @@ class TrackRows {
   std::size_t RowCount() const { return rows_; }
   // The cell's text as the point table would hold it; empty past the end.
   std::string Cell(int col, std::size_t row) const;
+  // The track (from 0) whose point the row is; the number of tracks past
+  // the end.
+  std::size_t TrackOf(std::size_t row) const;
+  // The first row of a track and the row after its last.
+  std::size_t FirstRowOf(std::size_t track) const;
+  std::size_t EndRowOf(std::size_t track) const;
 
  private:
   const std::vector<Track>& tracks_;

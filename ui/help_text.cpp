@@ -65,8 +65,8 @@ constexpr const char* kLines[] = {
     "      C:\\Rutas\\Paseo.plt",
     "",
     "  Mostrará sus puntos en la tabla de Way Point (número de track, número de",
-    "  punto, latitud, longitud y, en Comentario, la fecha y la hora UTC) y",
-    "  generará automáticamente",
+    "  punto, latitud, longitud, fecha y hora UTC y altitud), el track en la de",
+    "  Rutas (su nombre, segmentos y puntos) y generará automáticamente",
     "",
     "     C:\\Rutas\\Ozi\\Paseo.plt",
     "     C:\\Rutas\\Compe\\Paseo.trk",
@@ -106,11 +106,13 @@ constexpr const char* kLines[] = {
     "  waypoints con sus nombres. La rueda, + y - acercan y alejan; se mueve",
     "  arrastrando o con las flechas; 'Ajustar' lo muestra todo otra vez. Elegir un",
     "  punto en la tabla lo marca y lo centra; pinchar un punto en el mapa elige su",
-    "  fila; elegir una ruta deja en la tabla sólo sus puntos (Esc los muestra",
-    "  todos). Debajo, el perfil de altitud y las cifras: distancia, subida y",
-    "  bajada (cambios de menos de 5 m no cuentan), altitud mínima y máxima, y en",
-    "  los tracks la duración y el tiempo en movimiento. 'Guardar imagen...' lo",
-    "  guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y se recuerda",
+    "  fila; elegir una ruta o un track en la tabla de Rutas deja en la otra sólo",
+    "  sus puntos (Esc vuelve a los de antes). Debajo, el perfil de altitud y las",
+    "  cifras: distancia, subida y bajada (cambios de menos de 5 m no cuentan),",
+    "  altitud mínima y máxima, y en los tracks la duración y el tiempo en",
+    "  movimiento; sin nada elegido, 'Todo': todas las rutas y tracks juntos.",
+    "  'Guardar imagen...' lo guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y",
+    "  se recuerda",
     "",
     " Mapas calibrados",
     " -----------",
@@ -122,7 +124,7 @@ constexpr const char* kLines[] = {
 };
 // The first 48 lines are the help text as it always was; the tracks, GPX,
 // the status line's details, the map and the calibrated maps came later.
-static_assert(std::size(kLines) == 110);
+static_assert(std::size(kLines) == 112);
 
 }  // namespace
 

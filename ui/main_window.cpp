@@ -44,6 +44,7 @@
 #include "ui/pictures.h"
 #include "ui/point_filter.h"
 #include "ui/report_dialog.h"
+#include "ui/route_model.h"
 #include "ui/table_copy.h"
 #include "ui/table_model.h"
 
@@ -230,10 +231,11 @@ template <std::size_t N>
 void FitColumns(QTableView* grid, const int (&widths)[N]) {
   QHeaderView* titles = grid->horizontalHeader();
   const QAbstractItemView* view = grid;  // where the measure is public
-  for (std::size_t col = 1; col < N; ++col) {
-    const int needed =
-        std::max(view->sizeHintForColumn(int(col)), titles->sectionSizeHint(int(col)));
-    titles->resizeSection(int(col), std::max(widths[col], needed));
+  // Past the design's columns (altitude, date, a track's counts), room
+  // for what they hold.
+  for (int col = 1; col < grid->model()->columnCount(); ++col) {
+    const int needed = std::max(view->sizeHintForColumn(col), titles->sectionSizeHint(col));
+    titles->resizeSection(col, std::max(std::size_t(col) < N ? widths[col] : 0, needed));
   }
   grid->horizontalScrollBar()->setValue(0);
   grid->verticalScrollBar()->setValue(0);
@@ -260,7 +262,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 
   // The tables show the last file converted, whatever came after it.
   ws.KeepLastTables = true;
-  sgrModel_ = new vialtrex::ui::TableModel(ws.Routes, this);
+  sgrModel_ = new vialtrex::ui::RouteModel(ws.Routes, ws.Points, ws.Tracks, this);
   sgwModel_ = new vialtrex::ui::TableModel(ws.Points, ws.Tracks, ws.PointExtras, this);
   sgwFilter_ = new vialtrex::ui::PointFilter(this);
   sgwFilter_->setSourceModel(sgwModel_);
@@ -713,16 +715,29 @@ void TForm1::RouteRowChosen() {
   const QModelIndex current = Sgr->currentIndex();
   const int row = current.isValid() ? sgrSorter_->mapToSource(current).row() : -1;
   MapPane1->SelectRouteRow(row);
-  // Only the chosen route's points; a row without a route number shows all.
-  const std::string_view number =
-      row >= 0 ? vialtrex::Trim(ws.Routes.Cell(1, row + 1)) : std::string_view();
-  sgwFilter_->ShowRoute(vialtrex::ui::DecodeCp1252(number));
+  ShowPointsOf(row);
+}
+
+void TForm1::ShowPointsOf(int routeRow) {
+  // Only the chosen route's or track's points; with neither, the table's
+  // own rows (a track file's: every track point).
+  const bool trackPoints = sgwFilter_->ShowsTrackPoints();
+  sgwFilter_->ShowLine(sgrModel_->TrackOfRow(routeRow),
+                       vialtrex::ui::DecodeCp1252(sgrModel_->RouteNumberOf(routeRow)));
+  // Other columns: widths for them.
+  if (sgwFilter_->ShowsTrackPoints() != trackPoints) FitColumns(Sgw, kWaypointWidths);
 }
 
 void TForm1::MapRowClicked(qint64 row) {
   QModelIndex shown = sgwFilter_->mapFromSource(sgwModel_->index(int(row), 1));
   if (!shown.isValid()) {
     ClearRouteFilter();
+    shown = sgwFilter_->mapFromSource(sgwModel_->index(int(row), 1));
+  }
+  if (!shown.isValid()) {
+    // A track's point while the table's own rows show: its track chosen.
+    const int track = sgrModel_->RowOfTrack(sgwModel_->TrackOfRow(int(row)));
+    Sgr->setCurrentIndex(sgrSorter_->mapFromSource(sgrModel_->index(track, 1)));
     shown = sgwFilter_->mapFromSource(sgwModel_->index(int(row), 1));
   }
   // The map stays where it is: the point is under the pointer already.
@@ -738,7 +753,7 @@ void TForm1::MapRowClicked(qint64 row) {
 
 void TForm1::ClearRouteFilter() {
   Sgr->selectionModel()->clear();
-  sgwFilter_->ShowRoute({});
+  ShowPointsOf(-1);
   MapPane1->SelectRouteRow(-1);
 }
 

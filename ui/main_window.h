@@ -29,6 +29,7 @@ class MapPane;
 class OpenDialog;
 class ReportDialog;
 class PointFilter;
+class RouteModel;
 class TableModel;
 }  // namespace vialtrex::ui
 
@@ -165,9 +166,12 @@ class TForm1 : public QWidget {
   void PointRowChosen();
   void RouteRowChosen();
   void MapRowClicked(qint64 row);
+  // The point table shows the points of that row of the route table (-1:
+  // the table's own rows, or the tracks' points when it has none).
+  void ShowPointsOf(int routeRow);
   void ClearRouteFilter();
 
-  vialtrex::ui::TableModel* sgrModel_;
+  vialtrex::ui::RouteModel* sgrModel_;
   vialtrex::ui::TableModel* sgwModel_;
   vialtrex::ui::PointFilter* sgwFilter_;
   vialtrex::ui::PointFilter* sgrSorter_;

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -353,22 +354,21 @@ void MapPane::ShowChosen() {
         LineTitle(line) + QStringLiteral(": ") +
         FiguresText(measured_[std::size_t(chosenLine_)], line.kind == GeoLine::Kind::Track));
   } else {
-    std::vector<Figures> parts;
-    bool tracks = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].kind == GeoLine::Kind::Waypoints) continue;
-      parts.push_back(measured_[i]);
-      tracks = tracks || lines[i].kind == GeoLine::Kind::Track;
-    }
-    if (parts.empty()) {
+    const auto parts = std::count_if(lines.begin(), lines.end(), [](const GeoLine& line) {
+      return line.kind != GeoLine::Kind::Waypoints;
+    });
+    if (parts == 0) {
       figures_->setText(QString::number(lines.front().points.size()) +
                         QStringLiteral(" waypoints"));
-    } else if (parts.size() == 1) {
-      figures_->setText(LineTitle(lines[std::size_t(shown)]) + QStringLiteral(": ") +
-                        FiguresText(parts.front(), tracks));
+    } else if (parts == 1) {
+      const GeoLine& line = lines[std::size_t(shown)];
+      figures_->setText(
+          LineTitle(line) + QStringLiteral(": ") +
+          FiguresText(measured_[std::size_t(shown)], line.kind == GeoLine::Kind::Track));
     } else {
-      figures_->setText(QStringLiteral("Todo (%1): ").arg(parts.size()) +
-                        FiguresText(Combine(parts), tracks));
+      // Every route and track together, as the last row of --resumen.
+      figures_->setText(QStringLiteral("Todo (%1): ").arg(parts) +
+                        FiguresText(CombineLines(lines, measured_), true));
     }
   }
 }

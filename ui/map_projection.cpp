@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/speed/in_blocks.h"
+
 namespace vialtrex::ui {
 
 namespace {
@@ -32,6 +34,12 @@ void WorldBox::Add(WorldPoint point) {
   right = std::max(right, point.x);
   top = std::min(top, point.y);
   bottom = std::max(bottom, point.y);
+}
+
+void WorldBox::Add(const WorldBox& box) {
+  if (box.Empty()) return;
+  Add(WorldPoint{box.left, box.top});
+  Add(WorldPoint{box.right, box.bottom});
 }
 
 void Viewport::SetSize(int width, int height) {
@@ -74,7 +82,7 @@ void Viewport::PanPixels(double dx, double dy) {
   centre_.y -= dy / scale_;
 }
 
-LevelOfDetail::LevelOfDetail(const std::vector<WorldPoint>& points,
+LevelOfDetail::LevelOfDetail(std::span<const WorldPoint> points,
                              const std::vector<bool>& segmentStarts)
     : points_(points), segmentStarts_(segmentStarts) {}
 
@@ -92,17 +100,27 @@ const std::vector<std::uint32_t>& LevelOfDetail::PointsAt(double scale) {
   const double step = 0.5 / std::ldexp(1.0, level);
   const double step2 = step * step;
   const std::size_t count = points_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool ends = segmentStarts_[i] || i + 1 == count || segmentStarts_[i + 1];
-    if (!ends) {
-      const WorldPoint& last = points_[kept.back()];
-      const double dx = points_[i].x - last.x;
-      const double dy = points_[i].y - last.y;
-      if (dx * dx + dy * dy < step2) continue;
+  // A block at a time on several cores, each block from its own first
+  // point: a million points are thinned before the first picture.
+  std::vector<std::vector<std::uint32_t>> blocks(BlockCount(count));
+  ForEachBlock(count, [&](std::size_t block, std::size_t first, std::size_t end) {
+    std::vector<std::uint32_t>& out = blocks[block];
+    for (std::size_t i = first; i < end; ++i) {
+      const bool ends = i == first || segmentStarts_[i] || i + 1 == count || segmentStarts_[i + 1];
+      if (!ends) {
+        const WorldPoint& last = points_[out.back()];
+        const double dx = points_[i].x - last.x;
+        const double dy = points_[i].y - last.y;
+        if (dx * dx + dy * dy < step2) continue;
+      }
+      out.push_back(static_cast<std::uint32_t>(i));
     }
-    kept.push_back(static_cast<std::uint32_t>(i));
-  }
-  kept.shrink_to_fit();
+  });
+  std::size_t total = 0;
+  for (const std::vector<std::uint32_t>& out : blocks) total += out.size();
+  kept.reserve(total);
+  for (const std::vector<std::uint32_t>& out : blocks)
+    kept.insert(kept.end(), out.begin(), out.end());
   return kept;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace vialtrex::ui {
@@ -27,6 +28,7 @@ struct WorldBox {
   double left = 1, top = 1, right = 0, bottom = 0;  // empty until a point is added
   bool Empty() const { return left > right; }
   void Add(WorldPoint point);
+  void Add(const WorldBox& box);
 };
 
 class Viewport {
@@ -68,14 +70,14 @@ class Viewport {
 class LevelOfDetail {
  public:
   // `segmentStarts[i]` tells whether point i starts a segment (the first
-  // always does). Both vectors must outlive this object.
-  LevelOfDetail(const std::vector<WorldPoint>& points, const std::vector<bool>& segmentStarts);
+  // always does). Both must outlive this object and keep their size.
+  LevelOfDetail(std::span<const WorldPoint> points, const std::vector<bool>& segmentStarts);
   // The list stays valid as long as this object: a level built later
   // leaves the earlier ones where they are.
   const std::vector<std::uint32_t>& PointsAt(double scale);
 
  private:
-  const std::vector<WorldPoint>& points_;
+  std::span<const WorldPoint> points_;
   const std::vector<bool>& segmentStarts_;
   std::deque<std::vector<std::uint32_t>> levels_;
   std::vector<bool> built_;

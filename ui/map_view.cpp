@@ -8,7 +8,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/speed/in_blocks.h"
 #include "ui/cp1252.h"
 #include "ui/map_underlay.h"
 
@@ -69,19 +71,32 @@ QColor RouteColour(std::size_t index) {
 }  // namespace
 
 struct MapView::Shape {
-  explicit Shape(const GeoLine& source) : line(source), lod(world, starts) {
-    world.reserve(line.points.size());
-    starts.reserve(line.points.size());
-    for (const GeoPoint& point : line.points) {
-      world.push_back(Project(point.latitude, point.longitude));
-      starts.push_back(world.size() == 1 || point.newSegment);
-    }
+  explicit Shape(const GeoLine& source) : line(source) {
+    const std::size_t count = line.points.size();
+    world.resize(count);
+    starts.resize(count);
+    // Projected a block at a time on several cores, each block's box
+    // apart; the blocks of `starts` are words of their own.
+    std::vector<WorldBox> boxes(BlockCount(count));
+    ForEachBlock(count, [&](std::size_t block, std::size_t first, std::size_t end) {
+      WorldBox box;
+      for (std::size_t i = first; i < end; ++i) {
+        const GeoPoint& point = line.points[i];
+        world[i] = Project(point.latitude, point.longitude);
+        starts[i] = i == 0 || point.newSegment;
+        box.Add(world[i]);
+      }
+      boxes[block] = box;
+    });
+    for (const WorldBox& box : boxes) bounds.Add(box);
+    lod.emplace(world, starts);
     for (const std::string& name : line.pointNames) labels.push_back(DecodeCp1252(name));
   }
   const GeoLine& line;
-  std::vector<WorldPoint> world;
+  std::vector<WorldPoint, TouchedAllocator<WorldPoint>> world;
   std::vector<bool> starts;
-  LevelOfDetail lod;
+  WorldBox bounds;
+  std::optional<LevelOfDetail> lod;  // over `world` once it is filled
   std::vector<QString> labels;
 };
 
@@ -103,7 +118,7 @@ void MapView::SetLines(std::vector<GeoLine> lines) {
   bounds_ = {};
   for (const GeoLine& line : lines_) {
     shapes_.push_back(std::make_unique<Shape>(line));
-    for (const WorldPoint& point : shapes_.back()->world) bounds_.Add(point);
+    bounds_.Add(shapes_.back()->bounds);
   }
   selectedRow_ = -1;
   highlighted_ = -1;
@@ -135,7 +150,7 @@ void MapView::SelectRow(std::int64_t row) {
   selectedRow_ = row;
   if (row >= 0) {
     for (const auto& shape : shapes_) {
-      const std::vector<GeoPoint>& points = shape->line.points;
+      const GeoPoints& points = shape->line.points;
       for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i].row == row) {
           view_.SetCentre(shape->world[i]);
@@ -156,7 +171,7 @@ std::int64_t MapView::RowAt(QPointF at) const {
   std::int64_t best = -1;
   double bestDistance = kPickPixels * kPickPixels;
   for (const auto& shape : shapes_) {
-    const std::vector<std::uint32_t>& kept = shape->lod.PointsAt(view_.Scale());
+    const std::vector<std::uint32_t>& kept = shape->lod->PointsAt(view_.Scale());
     for (const std::uint32_t i : kept) {
       const double dx = view_.ScreenX(shape->world[i].x) - at.x();
       const double dy = view_.ScreenY(shape->world[i].y) - at.y();
@@ -186,7 +201,7 @@ void MapView::Draw(QPainter& painter, QSize size) {
   }
   if (selectedRow_ >= 0) {
     for (const auto& shape : shapes_) {
-      const std::vector<GeoPoint>& points = shape->line.points;
+      const GeoPoints& points = shape->line.points;
       for (std::size_t i = 0; i < points.size(); ++i) {
         if (points[i].row != selectedRow_) continue;
         painter.setPen(QPen(kSelected, 2.5));
@@ -254,7 +269,7 @@ void MapView::DrawScale(QPainter& painter, QSize size) const {
 void MapView::DrawLine(QPainter& painter, Shape& shape, bool strong, const QColor& routeColour) {
   const bool track = shape.line.kind == GeoLine::Kind::Track;
   const QColor colour = track ? kTrack : routeColour;
-  const std::vector<std::uint32_t>& kept = shape.lod.PointsAt(view_.Scale());
+  const std::vector<std::uint32_t>& kept = shape.lod->PointsAt(view_.Scale());
   // Thousands of points on screen: a hairline, which Qt draws some fifty
   // times faster than a wide line with round joins, and which a line that
   // dense needs no width to be seen.
@@ -312,7 +327,7 @@ void MapView::DrawWaypoints(QPainter& painter, Shape& shape, QSize size) const {
   const int rows = size.height() / kCell + 8;
   std::vector<bool> used(std::size_t(columns) * std::size_t(rows));
   std::vector<std::uint32_t> shown;
-  for (const std::uint32_t i : shape.lod.PointsAt(view_.Scale())) {
+  for (const std::uint32_t i : shape.lod->PointsAt(view_.Scale())) {
     const QPointF point(view_.ScreenX(shape.world[i].x), view_.ScreenY(shape.world[i].y));
     if (!marked.contains(point)) continue;
     const std::size_t cell = std::size_t((int(point.y()) + 8) / kCell) * std::size_t(columns) +

@@ -5,18 +5,26 @@
 #include <algorithm>
 #include <climits>
 
+#include "conversion/geo_lines.h"
 #include "ui/cp1252.h"
 
 namespace vialtrex::ui {
 
 TableModel::TableModel(const Table& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), rows_(std::max(0, table.RowCount() - 1)) {}
+    : QAbstractTableModel(parent),
+      table_(table),
+      tableRows_(std::max(0, table.RowCount() - 1)),
+      rows_(tableRows_) {}
 
 namespace {
 
 // The point table's columns after the table's own: altitude and date.
 constexpr int kExtraColumns = 2;
-const char* const kExtraTitles[kExtraColumns] = {" Altitud", " Fecha"};
+const char* const kExtraTitles[kExtraColumns] = {" Altitud", " Fecha (UTC)"};
+// Over the tracks' points, columns 1 to 6 (see TrackRows).
+constexpr int kTrackColumns = 7;
+const char* const kTrackTitles[kTrackColumns] = {"",          " Track",       " Punto",  " Latitud",
+                                                 " Longitud", " Fecha (UTC)", " Altitud"};
 
 }  // namespace
 
@@ -24,16 +32,13 @@ TableModel::TableModel(const Table& table, const std::vector<Track>& tracks,
                        const std::vector<PointExtra>& extras, QObject* parent)
     : TableModel(table, parent) {
   trackRows_.emplace(tracks);
+  tracks_ = &tracks;
   extras_ = &extras;
   Reload();
 }
 
 QString TableModel::ExtraCell(int column, int row) const {
   const int extra = column - table_.ColCount();
-  if (showingTracks_) {
-    return DecodeCp1252(trackRows_->Cell(extra == 0 ? kTrackAltitudeColumn : kTrackTimeColumn,
-                                         static_cast<std::size_t>(row)));
-  }
   const auto index = static_cast<std::size_t>(row) + 1;
   if (index >= extras_->size()) return {};
   const PointExtra& point = (*extras_)[index];
@@ -45,15 +50,21 @@ QString TableModel::ExtraCell(int column, int row) const {
 
 void TableModel::Reload() {
   beginResetModel();
-  showingTracks_ = false;
+  // A view counts its rows in an int.
   if (trackRows_) {
     trackRows_->Reload();
-    showingTracks_ = trackRows_->RowCount() > 0;
+    tableRows_ = RowsBeforeTracks(table_, *tracks_);
+    rows_ = static_cast<int>(std::min<std::size_t>(std::size_t(tableRows_) + trackRows_->RowCount(),
+                                                   std::size_t(INT_MAX)));
+  } else {
+    tableRows_ = rows_ = std::max(0, table_.RowCount() - 1);
   }
-  // A view counts its rows in an int.
-  rows_ = showingTracks_ ? static_cast<int>(std::min<std::size_t>(trackRows_->RowCount(), INT_MAX))
-                         : std::max(0, table_.RowCount() - 1);
   endResetModel();
+}
+
+int TableModel::TrackOfRow(int row) const {
+  if (row < tableRows_ || !trackRows_) return -1;
+  return static_cast<int>(trackRows_->TrackOf(static_cast<std::size_t>(row - tableRows_)));
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -66,11 +77,13 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
-    if (index.column() >= table_.ColCount()) return ExtraCell(index.column(), index.row());
-    if (showingTracks_) {
-      return DecodeCp1252(trackRows_->Cell(index.column(), static_cast<std::size_t>(index.row())));
+    const int row = index.row();
+    if (row >= tableRows_) {
+      return DecodeCp1252(
+          trackRows_ ? trackRows_->Cell(index.column(), std::size_t(row - tableRows_)) : "");
     }
-    return DecodeCp1252(table_.Cell(index.column(), index.row() + 1));
+    if (index.column() >= table_.ColCount()) return ExtraCell(index.column(), row);
+    return DecodeCp1252(table_.Cell(index.column(), row + 1));
   }
   // Column 0 is the grid's fixed first column: no data, drawn like the titles.
   if (role == Qt::BackgroundRole && index.column() == 0) return QGuiApplication::palette().button();
@@ -78,6 +91,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == kTrackTitleRole) {
+    if (section >= 0 && section < kTrackColumns) return QString::fromUtf8(kTrackTitles[section]);
+    return QString();
+  }
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
       section < table_.ColCount()) {
     return DecodeCp1252(table_.Cell(section, 0));

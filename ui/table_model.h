@@ -12,16 +12,20 @@
 
 namespace vialtrex::ui {
 
+// The point table's titles over the tracks' points, asked of headerData.
+inline constexpr int kTrackTitleRole = Qt::UserRole + 1;
+
 class TableModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   explicit TableModel(const Table& table, QObject* parent = nullptr);
-  // The point table: while the tracks hold points it shows them in its
-  // rows (track, point, latitude, longitude, time as comment), read
-  // straight from the tracks, and its own rows otherwise.
-  // Right of the table's columns it shows each point's altitude and date,
-  // from `extras` (or from the tracks), so that what is carried is seen.
+  // The point table: its own rows (waypoints and route points), then a row
+  // for each point of the tracks (track, point, latitude, longitude, date,
+  // altitude), read straight from the tracks. A track file leaves the
+  // table empty, and then only the tracks' rows are shown.
+  // Right of the table's columns it shows each table row's altitude and
+  // date from `extras`, so that what is carried is seen.
   TableModel(const Table& table, const std::vector<Track>& tracks,
              const std::vector<PointExtra>& extras, QObject* parent = nullptr);
 
@@ -29,6 +33,13 @@ class TableModel final : public QAbstractTableModel {
   // read; call this afterwards. Until then the view keeps the row count
   // it last saw, and cells past the table's end read as empty.
   void Reload();
+
+  // The rows before the first track point's: those of the table.
+  int FirstTrackRow() const { return tableRows_; }
+  // Whether every row is a track point's.
+  bool TrackRowsOnly() const { return tableRows_ == 0 && rows_ > 0; }
+  // The track (from 0) whose point the row shows; -1 for a row of the table.
+  int TrackOfRow(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,9 +53,10 @@ class TableModel final : public QAbstractTableModel {
 
   const Table& table_;
   std::optional<TrackRows> trackRows_;
+  const std::vector<Track>* tracks_ = nullptr;
   const std::vector<PointExtra>* extras_ = nullptr;
-  bool showingTracks_ = false;
-  int rows_ = 0;  // data rows: the table's RowCount minus the title row, or the track points
+  int tableRows_ = 0;  // data rows shown from the table: its RowCount minus the title row, or none
+  int rows_ = 0;       // those and the track points
 };
 
 }  // namespace vialtrex::ui

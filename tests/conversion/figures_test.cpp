@@ -116,5 +116,31 @@ TEST(Figures, RoutesWithoutAltitudesShowDashes) {
       << out.str();
 }
 
+// A GPX of a route and a track: each its row, and a last row of both
+// together. The route's first leg is the track's (1110.347287 m above);
+// the route's times make no duration, in its row or in the sum.
+TEST(Figures, TheSummaryEndsWithEveryRouteAndTrackTogether) {
+  std::string gpx = kWalk;
+  gpx.insert(gpx.find("<trk>"),
+             "<rte><name>Atajo</name>"
+             "<rtept lat=\"40.0\" lon=\"-3.0\"><ele>900</ele>"
+             "<time>2023-06-01T06:00:00Z</time></rtept>"
+             "<rtept lat=\"40.01\" lon=\"-3.0\"><ele>950</ele>"
+             "<time>2023-06-01T07:00:00Z</time></rtept></rte>\n");
+  TempFolder folder;
+  const std::string path = folder.Write("ambos.gpx", gpx);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunConvert({"--resumen", path}, out, err), 0) << err.str();
+  const std::string text = out.str();
+  const std::size_t title = text.find("Tipo\tNombre\t");
+  ASSERT_NE(title, std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find('\n', title) + 1),
+            "Ruta\tAtajo\t2\t1.110\t50\t0\t900\t950\t-\t-\n"
+            "Track\tVuelta\t5\t3.075\t12\t22\t990\t1012\t0:31:40\t0:30:00\n"
+            "Todo\t\t7\t4.185\t62\t22\t900\t1012\t0:31:40\t0:30:00\n"
+            "Convertidos 1 de 1 fichero.\n")
+      << text;
+}
+
 }  // namespace
 }  // namespace vialtrex

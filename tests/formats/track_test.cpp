@@ -216,10 +216,13 @@ TEST(TrackReaders, ThePointTableShowsTrackPointAndTime) {
   ASSERT_EQ(rows.RowCount(), 2u);
   const std::vector<std::string> first = {rows.Cell(1, 0), rows.Cell(2, 0), rows.Cell(3, 0),
                                           rows.Cell(4, 0), rows.Cell(5, 0), rows.Cell(6, 0)};
-  EXPECT_EQ(first, (std::vector<std::string>{"1", "1", "", "40.1", "-3.1", "2023-06-01 07:00:00"}));
+  EXPECT_EQ(first,
+            (std::vector<std::string>{"1", "1", "40.1", "-3.1", "2023-06-01 07:00:00", "100 ft"}));
   EXPECT_EQ(rows.Cell(2, 1), "2");
-  EXPECT_EQ(rows.Cell(6, 1), "");
+  EXPECT_EQ(rows.Cell(5, 1), "");
   EXPECT_EQ(rows.Cell(1, 2), "");
+  EXPECT_EQ(rows.TrackOf(1), 0u);
+  EXPECT_EQ(rows.TrackOf(2), 1u);  // past the end: the number of tracks
   EXPECT_EQ(o.result.tracks.segments, 2u);
   // The tables stay empty: the tracks take the point table's place.
   EXPECT_TRUE(o.ws.Points.IsEmpty());

@@ -416,8 +416,9 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // The track command: its points in the waypoint table, with the time as
-  // the comment; with the box ticked, every .plt and .trk of the folder.
+  // The track command: its points in the waypoint table under the tracks'
+  // titles, the tracks in the route table; with the box ticked, every .plt
+  // and .trk of the folder.
   void convertsTracksAndShowsTheirPoints() {
     QTemporaryDir dir;
     const QString plt = dir.filePath(QStringLiteral("Paseo.plt"));
@@ -441,13 +442,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form.EditVersion->text(),
              QStringLiteral("OziExplorer Track Point File Version 2.1"));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
+    const auto line = [](QTableView* grid, int row) {
+      QStringList cells;
+      for (int col = 1; col < grid->model()->columnCount(); ++col) {
+        cells << (row < 0 ? grid->model()->headerData(col, Qt::Horizontal) : Cell(grid, row, col))
+                     .toString()
+                     .trimmed();
+      }
+      return cells;
+    };
+    QCOMPARE(line(w.form.Sgr, -1), (QStringList{"Track", "Nombre", "Segmentos", "Puntos"}));
     QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
+    QCOMPARE(line(w.form.Sgr, 0), (QStringList{"1", QString::fromUtf8("Peñalara"), "2", "3"}));
+    QCOMPARE(line(w.form.Sgw, -1),
+             (QStringList{"Track", "Punto", "Latitud", "Longitud", "Fecha (UTC)", "Altitud"}));
     QCOMPARE(w.form.Sgw->model()->rowCount(), 3);
-    QStringList first;
-    for (int col = 1; col < 7; ++col) first << Cell(w.form.Sgw, 0, col);
-    QCOMPARE(first, (QStringList{"1", "1", "", "40.850556", "-3.955556", "2023-06-01 07:00:00"}));
+    QCOMPARE(line(w.form.Sgw, 0),
+             (QStringList{"1", "1", "40.850556", "-3.955556", "2023-06-01 07:00:00", "7967.5 ft"}));
     QCOMPARE(Cell(w.form.Sgw, 2, 2), QStringLiteral("3"));
-    QCOMPARE(Cell(w.form.Sgw, 1, 6), QString());
+    QCOMPARE(Cell(w.form.Sgw, 1, 5), QString());
     QCOMPARE(Files(dir.filePath(QStringLiteral("Compe"))), QStringList{"Paseo.trk"});
     QCOMPARE(Files(dir.filePath(QStringLiteral("Ozi"))), QStringList{"Paseo.plt"});
     QVERIFY(w.messages.empty());
@@ -472,6 +485,9 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
     QCOMPARE(w.form.Sgw->model()->rowCount(), 1);
     QCOMPARE(Cell(w.form.Sgw, 0, 3), QStringLiteral("Cumbre"));
+    QCOMPARE(w.form.Sgw->model()->headerData(5, Qt::Horizontal).toString(),
+             QStringLiteral(" Longitud"));
+    QCOMPARE(w.form.Sgr->model()->columnCount(), 4);
   }
 
   // Every command's dialog offers GPX files too, and a GPX file is read as
@@ -507,9 +523,13 @@ class MainWindowTest : public QObject {
     QVERIFY(Bytes(dir.filePath(QStringLiteral("Compe/Viaje.wpt")))
                 .contains("Pe\xF1"
                           "alara"));
-    QCOMPARE(Cell(w.form.Sgr, 0, 2).trimmed(), QStringLiteral("Subida"));
-    QCOMPARE(w.form.Sgw->model()->rowCount(), 3);  // the track's points
-    QCOMPARE(Cell(w.form.Sgw, 2, 6), QStringLiteral("2023-06-01 07:30:29"));
+    // The waypoints and the route's points in the point table; the route
+    // and the track in the route table.
+    QCOMPARE(Column(w.form.Sgw, 3).replaceInStrings(QStringLiteral(" "), QString()),
+             (QStringList{QString::fromUtf8("Peñalara"), "Muelle", "Cotos", "LagunaGrande"}));
+    QCOMPARE(Column(w.form.Sgr, 2),
+             (QStringList{QStringLiteral("Subida"), QString::fromUtf8("Mañana")}));
+    QCOMPARE(Column(w.form.Sgr, 1), (QStringList{"1", "T1"}));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
     QVERIFY(w.messages.empty());
 
@@ -1353,6 +1373,55 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.Sgw->model()->rowCount(), 3);
     QVERIFY(!f.Sgr->currentIndex().isValid());
     QVERIFY(f.MapPane1->FiguresLabel()->text().startsWith(QStringLiteral("Todo (2)")));
+  }
+
+  // A GPX of all three kinds: choosing its track in the route table shows
+  // the track's points under the tracks' titles and its figures; Esc the
+  // waypoints and route points again; a click on the track's point on the
+  // map chooses the track and the point's row.
+  void aGpxTrackIsChosenAsItsRoutesAre() {
+    RememberMap(true);
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath(QStringLiteral("Viaje.gpx"));
+    WriteFile(gpx, kGpx);
+    Window w;
+    TForm1& f = w.form;
+    f.CbTodos->setChecked(false);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    w.chosen = gpx;
+    f.BtnFicWpClick();
+    vialtrex::ui::MapView* map = f.MapPane1->Map();
+    QTRY_COMPARE(int(map->Lines().size()), 3);  // the route, the waypoints, the track
+    f.MapPane1->WaitForFigures();
+    // The route and the track together, the track's time with them.
+    const QString all = f.MapPane1->FiguresLabel()->text();
+    QVERIFY2(all.startsWith(QStringLiteral("Todo (2)")) &&
+                 all.contains(QString::fromUtf8("duración 0:30:29")),
+             qPrintable(all));
+
+    f.Sgr->setCurrentIndex(f.Sgr->model()->index(1, 2));
+    QCOMPARE(f.Sgw->model()->rowCount(), 3);
+    QCOMPARE(f.Sgw->model()->headerData(1, Qt::Horizontal).toString().trimmed(),
+             QStringLiteral("Track"));
+    QCOMPARE(Column(f.Sgw, 5).last(), QStringLiteral("2023-06-01 07:30:29"));
+    QVERIFY2(f.MapPane1->FiguresLabel()->text().startsWith(QString::fromUtf8("Track «Mañana»")),
+             qPrintable(f.MapPane1->FiguresLabel()->text()));
+    QTest::keyClick(f.Sgr, Qt::Key_Escape);
+    QCOMPARE(f.Sgw->model()->rowCount(), 4);
+    QCOMPARE(f.Sgw->model()->headerData(1, Qt::Horizontal).toString().trimmed(),
+             QStringLiteral("Ruta"));
+
+    // Close enough for the track's points to lie apart (a metre a pixel).
+    vialtrex::ui::Viewport& view = map->View();
+    view.SetCentre(vialtrex::ui::Project(40.7943, -3.9881));
+    view.ZoomAt(vialtrex::ui::MetresPerUnit(40.7943) / view.Scale(), view.Width() / 2.0,
+                view.Height() / 2.0);
+    QTest::mouseClick(map, Qt::LeftButton, {}, map->ToScreen(40.794533, -3.988501).toPoint());
+    QCOMPARE(f.Sgr->currentIndex().row(), 1);
+    QCOMPARE(f.Sgw->model()->rowCount(), 3);
+    QCOMPARE(f.Sgw->currentIndex().row(), 2);
+    QCOMPARE(map->SelectedRow(), 4 + 2);  // after the table's four rows
   }
 
   // A track is drawn broken between its segments, its profile and figures

@@ -1,11 +1,11 @@
-// The window in a real X server (run under xvfb-run): converts a CompeGPS
-// waypoint file, an OziExplorer track and then an OziExplorer route file as
-// a user would, checks that no text on the window is cut, that the labels
+// The window in a real X server (run under xvfb-run), its map shown:
+// converts a CompeGPS waypoint file, an OziExplorer track and then an
+// OziExplorer route file as a user would, checks that no text on the window is cut, that the labels
 // are drawn maroon, that the file dialog speaks Spanish and leaves no list
 // behind, and saves what the X server shows of the window as a PNG. The README's screenshot is
 // taken with it:
 //
-//   xvfb-run -a -s "-screen 0 2048x1536x24" build/tests/ui/window_x11_check docs/screenshot.png
+//   xvfb-run -a -s "-screen 0 2400x1536x24" build/tests/ui/window_x11_check docs/screenshot.png
 //
 // Exits 0 when every check holds; each failed check is printed.
 #include <QAbstractButton>
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,7 +214,13 @@ int main(int argc, char* argv[]) {
   const QString track = folder + QStringLiteral("/Paseo.plt");
   WriteFile(track, kOziTrack);
 
+  // The map shows, as in the README's picture, whatever the user running
+  // the check chose: the choice is remembered in a folder of the check's own.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   TForm1 form;
+  form.ShowMap(true);
+  form.move(0, 0);  // all of it on the screen, at twice the scale too
   // The route file's two route comments have no place in CompeGPS: that
   // warning, and nothing else, is the one box the route button may give.
   const QString routeComments = QString::fromUtf8(
