@@ -82,19 +82,16 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
   CommandResult result;
   ws.Failures.clear();
   ws.Warnings.clear();
-  {
-    // One flush for the whole batch, when it ends: see OutputCommit.
-    OutputCommit commit(ws);
-    RunFiles(ws, family, fileName, wholeFolder, observer, result);
-  }
-  // An output whose rename failed at the commit was not written after all.
-  for (const Failure& failure : ws.Failures) {
-    if (failure.kind != Failure::Kind::WriteOutput && failure.kind != Failure::Kind::CopySource) {
-      continue;
-    }
+  // One batch for all the files: see OutputBatch.
+  OutputBatch batch(ws);
+  RunFiles(ws, family, fileName, wholeFolder, observer, result);
+  // An output whose name could not be given at the commit was not written
+  // after all.
+  for (const OutputResult& output : batch.Commit()) {
+    if (output.state != OutputResult::State::Failed) continue;
     for (FileOutcome& file : result.files) {
-      std::erase(file.result.written, failure.path);
-      std::erase(file.result.copiesReplaced, failure.path);
+      std::erase(file.result.written, output.path);
+      std::erase(file.result.copiesReplaced, output.path);
     }
   }
   return result;
