@@ -188,11 +188,11 @@ struct OutputBatch::Entry {
   std::unique_ptr<PendingFile> file;  // none once a later output of the name took its place
 };
 
-OutputBatch::OutputBatch(Workspace& ws) : ws_(ws) { ws_.Batch = this; }
+OutputBatch::OutputBatch(Workspace& ws) : ws_(ws), outer_(ws.Batch) { ws_.Batch = this; }
 
 OutputBatch::~OutputBatch() {
   entries_.clear();  // each temporary gives its bytes up
-  ws_.Batch = nullptr;
+  ws_.Batch = outer_;
 }
 
 std::string OutputBatch::TemporaryName(const std::string& folder) {

@@ -103,7 +103,8 @@ struct OutputRequest {
 
 class OutputBatch {
  public:
-  // The batch open on `ws` while it lives; there is one at a time.
+  // The batch open on `ws` while it lives; one opened meanwhile takes its
+  // place until that one ends.
   explicit OutputBatch(Workspace& ws);
   // Gives up every output not committed: their older files stay as they were.
   ~OutputBatch();
@@ -143,6 +144,7 @@ class OutputBatch {
   IoResult CreatePending(const std::string& target, std::unique_ptr<PendingFile>& file);
 
   Workspace& ws_;
+  OutputBatch* outer_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> byTarget_;  // index into entries_
   std::vector<OutputResult> results_;  // of the outputs that never reached the commit
