@@ -1,19 +1,24 @@
 // The file work of a conversion into thousands of small files, done the
 // cheapest plain way, and nothing else: in a new folder, create, write and
 // close COUNT files that hold TOTAL_BYTES between them. With --durable, they
-// are put on the disk as the converter puts its outputs: an fdatasync of
-// each, then one fsync of the folder. Timed by `make bench` next to the 10 000-route conversion.
+// are put on the disk as the converter puts its outputs: once all are
+// written, an fdatasync of each, eight at a time (as core/speed/at_once.h
+// makes them), then one fsync of the folder. Timed by `make bench` next to
+// the 10 000-route conversion.
 //
 //   vialtrex-create-floor FOLDER COUNT TOTAL_BYTES [--durable]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "core/speed/at_once.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "--durable") == 0)) {
@@ -36,10 +41,18 @@ int main(int argc, char** argv) {
     if (fd < 0) return 1;
     const std::size_t size = each + (static_cast<std::size_t>(i) < extra ? 1 : 0);
     if (size > 0 && ::write(fd, bytes.data(), size) != static_cast<ssize_t>(size)) return 1;
-    if (durable && ::fdatasync(fd) != 0) return 1;
     if (::close(fd) != 0) return 1;
   }
   if (durable) {
+    std::atomic<bool> failed = false;
+    vialtrex::ForEachAtOnce(static_cast<std::size_t>(count), vialtrex::kFlushesAtOnce,
+                            [&](std::size_t i) {
+                              const std::string file = folder + "/f_R" + std::to_string(i) + ".rte";
+                              const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                              if (fd < 0 || ::fdatasync(fd) != 0) failed = true;
+                              if (fd >= 0) ::close(fd);
+                            });
+    if (failed) return 1;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) return 1;
     ::close(fd);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,26 +33,27 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 class TimedUnnamed final : public vialtrex::UnnamedFile {
  public:
   TimedUnnamed(std::unique_ptr<vialtrex::UnnamedFile> inner, bool durable,
-               Clock::duration& flushTime)
-      : inner_(std::move(inner)), durable_(durable), flushTime_(flushTime) {}
+               Clock::duration& flushTime, std::mutex& mutex)
+      : inner_(std::move(inner)), durable_(durable), flushTime_(flushTime), mutex_(mutex) {}
   IoResult Write(std::string_view bytes) override { return inner_->Write(bytes); }
   IoResult Close() override { return inner_->Close(); }
   void NarrowPermissions(const std::string& like) override { inner_->NarrowPermissions(like); }
+  void TakePermissions(const std::string& like) override { inner_->TakePermissions(like); }
   IoResult Flush() override {
     if (!durable_) return IoResult::Success();
     const auto start = Clock::now();
     IoResult result = inner_->Flush();
+    const std::lock_guard lock(mutex_);
     flushTime_ += Clock::now() - start;
     return result;
   }
-  IoResult Publish(const std::string& path, bool replace) override {
-    return inner_->Publish(path, replace);
-  }
+  IoResult Link(const std::string& path) override { return inner_->Link(path); }
 
  private:
   std::unique_ptr<vialtrex::UnnamedFile> inner_;
   bool durable_;
   Clock::duration& flushTime_;
+  std::mutex& mutex_;
 };
 
 // The host, with its flushes either timed or skipped.
@@ -64,12 +66,16 @@ class FlushingFileSystem final : public vialtrex::ForwardingFileSystem {
   IoResult CreateUnnamed(const std::string& folder,
                          std::unique_ptr<vialtrex::UnnamedFile>& out) override {
     IoResult created = inner_.CreateUnnamed(folder, out);
-    if (out) out = std::make_unique<TimedUnnamed>(std::move(out), durable, flushTime);
+    if (out) out = std::make_unique<TimedUnnamed>(std::move(out), durable, flushTime, mutex_);
     return created;
   }
 
+  // Called for several files at once: the time is the sum over them.
   IoResult FlushFiles(const std::vector<std::string>& files) override {
-    ++fileFlushes;
+    {
+      const std::lock_guard lock(mutex_);
+      ++fileFlushes;
+    }
     return Timed([&] { return inner_.FlushFiles(files); });
   }
   IoResult FlushFolders(const std::vector<std::string>& folders) override {
@@ -78,11 +84,13 @@ class FlushingFileSystem final : public vialtrex::ForwardingFileSystem {
   }
 
  private:
+  std::mutex mutex_;
   template <typename Call>
   IoResult Timed(Call call) {
     if (!durable) return IoResult::Success();
     const auto start = Clock::now();
     IoResult result = call();
+    const std::lock_guard lock(mutex_);
     flushTime += Clock::now() - start;
     return result;
   }

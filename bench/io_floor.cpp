@@ -3,8 +3,9 @@
 // inside the kernel (copy_file_range), one streamed read of the source
 // through a reused buffer, and as many bytes written as the conversion
 // writes, through that same buffer. With --durable, the written files are
-// put on the disk as the converter puts its outputs: an fdatasync of each, then the
-// folder. Timed by `make bench` next to the converter.
+// put on the disk as the converter puts its outputs: an fdatasync of each,
+// both at once, then the folders. Timed by `make bench` next to the
+// converter.
 //
 //   vialtrex-io-floor SOURCE COPY OUTPUT OUTPUT_BYTES [--durable]
 #include <fcntl.h>
@@ -12,11 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "core/speed/at_once.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
 
   const int copy = ::open(argv[2], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (copy < 0 || !CopyFile(source, copy, size, buffer.get())) return 1;
-  if ((durable && ::fdatasync(copy) != 0) || ::close(copy) != 0) return 1;
+  if (::close(copy) != 0) return 1;
 
   if (::lseek(source, 0, SEEK_SET) != 0) return 1;
   for (;;) {
@@ -90,9 +94,17 @@ int main(int argc, char** argv) {
     if (!WriteAll(output, buffer.get(), piece)) return 1;
     done += piece;
   }
-  if (durable && ::fdatasync(output) != 0) return 1;
   if (::close(output) != 0) return 1;
   if (durable) {
+    // Both at once, as the converter flushes its outputs.
+    std::atomic<bool> failed = false;
+    const char* files[] = {argv[2], argv[3]};
+    vialtrex::ForEachAtOnce(2, vialtrex::kFlushesAtOnce, [&](std::size_t i) {
+      const int fd = ::open(files[i], O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::fdatasync(fd) != 0) failed = true;
+      if (fd >= 0) ::close(fd);
+    });
+    if (failed) return 1;
     for (const std::string& folder : {FolderOf(argv[2]), FolderOf(argv[3])}) {
       const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd < 0 || ::fsync(fd) != 0) return 1;

@@ -158,14 +158,36 @@ if [[ -x $build/vialtrex-window-bench ]]; then
 fi
 
 # Durable outputs: the same conversions with the flushes and without, each
-# run from a clean disk; the flushes are a fixed cost per command, not per
-# file.
+# run from a clean disk; each output is flushed on its own, eight at a time,
+# then each folder once.
 echo
-echo "== coste de dejar las salidas en el disco (syncfs de los temporales y de las carpetas)"
+echo "== coste de dejar las salidas en el disco (fdatasync de cada salida, fsync de las carpetas)"
 "$build/vialtrex-durability-bench" "$min_runs" wpt200k=wpt200k/puntos.wpt \
   rte10000x1=rte10000x1/rutas.rte compe100k=compe100k/ruta.rte lote=--all,lote/lote_001.wpt \
   gpx1m=gpx1m/track.gpx |
   tee "$results/durability.txt"
+
+# A small conversion right after another program wrote 300 MB to the same
+# disk, not yet flushed: the converter flushes its own files only, so it
+# must not wait for those. The median of the runs.
+echo
+echo "== conversión de un fichero pequeño con 300 MB de otro programa sin volcar"
+mkdir -p ajeno
+cp lote/lote_001.wpt ajeno/
+pending=()
+for _ in $(seq "$min_runs"); do
+  rm -rf ajeno/Ozi ajeno/Compe out/ajeno.bin
+  sync
+  dd if=/dev/zero of=out/ajeno.bin bs=1M count=300 status=none
+  start=$(date +%s.%N)
+  "$convert" ajeno/lote_001.wpt >/dev/null
+  end=$(date +%s.%N)
+  pending+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
+done
+rm -f out/ajeno.bin
+sync
+pending_median=$(printf '%s\n' "${pending[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+echo "mediana: $(awk -v s="$pending_median" 'BEGIN { printf "%.1f", s * 1000 }') ms" | tee "$results/pending.txt"
 
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
@@ -229,6 +251,8 @@ for name in wpt200k rte200x500 rte10000x1 compe100k lote_unico lote plt1m plt100
 done
 check "lote de 500 ficheros no más lento que un fichero con los mismos puntos ($(ratio "${median[lote.vialtrex]}" "${median[lote_unico.vialtrex]}") veces)" \
   "${median[lote.vialtrex]} <= ${median[lote_unico.vialtrex]}"
+check "un fichero pequeño con 300 MB de otro programa sin volcar: menos de 0,5 s ($(ms "$pending_median") ms)" \
+  "$pending_median < 0.5"
 if [[ -n $window ]]; then
   check "la ventana muestra las tablas de 200 000 puntos antes de 100 ms ($window ms)" "$window <= 100"
   if [[ -n $track_map && -n $track_fps ]]; then

@@ -100,16 +100,14 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
   CommandResult result;
   ws.Failures.clear();
   ws.Warnings.clear();
-  std::size_t beforeCommit = 0;
-  {
-    // One flush for the whole batch, when it ends: see OutputCommit.
-    OutputCommit commit(ws);
-    RunFiles(ws, family, fileName, wholeFolder, observer, result);
-    beforeCommit = ws.Failures.size();
-  }
-  // An output whose rename failed at the commit was not written after all.
-  // The commit's failures are told under the file they were outputs of;
-  // the others were taken under their file as it was converted.
+  // One batch for all the files: see OutputBatch.
+  OutputBatch batch(ws);
+  RunFiles(ws, family, fileName, wholeFolder, observer, result);
+  const std::size_t beforeCommit = ws.Failures.size();
+  batch.Commit();
+  // An output whose name could not be given at the commit was not written
+  // after all. The commit's failures are told under the file they were
+  // outputs of; the others were taken under their file as it was converted.
   for (std::size_t index = 0; index < ws.Failures.size(); ++index) {
     const Failure& failure = ws.Failures[index];
     const bool atCommit = index >= beforeCommit;

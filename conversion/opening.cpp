@@ -74,8 +74,7 @@ bool HoldsBytes(Workspace& ws, const std::string& path, std::string_view bytes) 
 // replaced like any output, whole or not at all, as an old copy beside
 // fresh conversions of the new source would be taken for their source.
 // Like a copy made by hand, it is readable by no one who cannot read the
-// source. A large copy is written while the file is converted, so `bytes`
-// must last until FinishBackgroundWrites.
+// source.
 void CopySource(Workspace& ws, std::string_view subfolder, const std::string& path,
                 const PathParts& source, std::string_view bytes, OpenResult& result) {
   const std::string folder = PrepareSubfolder(ws, source, subfolder);
@@ -85,27 +84,21 @@ void CopySource(Workspace& ws, std::string_view subfolder, const std::string& pa
   const std::string target =
       ClaimOutputName(ws, source, folder, source.name.substr(0, stem), source.name.substr(stem));
   if (target.empty()) return;
-  if (IoResult place = CheckOutputPlace(ws, target); !place) {
-    ws.Report(Failure::Kind::CopySource, target, place.reason);
-    return;
-  }
+  OutputBatch& batch = *ws.Batch;
+  OutputRequest request{target, false, Failure::Kind::CopySource, path};
+  if (!batch.Check(request)) return;
   // Made by this command already: the same source given twice.
-  if (ws.PendingByTarget.count(target) > 0) return;
-  const EntryKind existing = ws.fs.Kind(target);
+  if (batch.Holds(request.path)) return;
+  const EntryKind existing = ws.fs.Kind(request.path);
   if (existing != EntryKind::Missing &&
-      (existing != EntryKind::RegularFile || HoldsBytes(ws, target, bytes))) {
+      (existing != EntryKind::RegularFile || HoldsBytes(ws, request.path, bytes))) {
+    batch.LeaveAsItIs(request.path);
     return;
   }
-  const bool replace = existing == EntryKind::RegularFile;
-  IoResult written = WriteWholeInBackground(ws, target, bytes, replace, path);
-  if (!written) {
-    // Another copy that took the name meanwhile is as good as this one.
-    if (replace || !OutputWillExist(ws, target)) {
-      ws.Report(Failure::Kind::CopySource, target, written.reason);
-    }
-    return;
+  request.replace = existing == EntryKind::RegularFile;
+  if (batch.Add(request, [&](OutputStream& out) { return out.Write(bytes); }) && request.replace) {
+    result.copiesReplaced.push_back(request.path);
   }
-  if (replace) result.copiesReplaced.push_back(target);
 }
 
 // Whether a file of the source's base name (in any case) and another
@@ -333,17 +326,6 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
 
   const bool byLines = family != Family::Gpx;
   std::string original;
-  // The copy of the source may still be reading `original` or the
-  // workspace's content: it ends before either can go, exception or not.
-  struct CopyWait {
-    Workspace& ws;
-    ~CopyWait() {
-      try {
-        FinishBackgroundWrites(ws);
-      } catch (...) {
-      }
-    }
-  } copyWait{ws};
   Utf8Decoding utf8;
   if (!Load(ws, path, byLines, result, original, utf8)) return result;
   ws.SourceIdentity = ws.fs.Identify(path);
@@ -381,18 +363,17 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
   ws.WrittenFiles.clear();
   result.status = OpenStatus::Unrecognised;
   std::size_t unreadablePoints = 0;
-  {
-    // The copy and the outputs of this file reach the disk together, or
-    // with the rest of the command's files when it holds a commit open.
-    OutputCommit commit(ws);
-    const std::size_t mark = PendingMark(ws);
+  // The copy and the outputs of this file reach the disk together, or with
+  // the rest of the command's files when it has a batch open.
+  InBatch(ws, [&](OutputBatch& batch) {
+    const std::size_t mark = batch.Mark();
     try {
       ConvertRows(ws, family, path, source, sourceBytes, {first, second, firstFilled, secondFilled},
                   result, unreadablePoints);
     } catch (const std::bad_alloc&) {
       // On whichever thread memory ran out, the file is given up whole and
       // its memory handed back, so the files after it in a batch still fit.
-      DropOutputsSince(ws, mark);
+      batch.DropSince(mark);
       ws.WrittenFiles.clear();
       ReleaseConversion(ws);
       result.recognised.clear();
@@ -402,7 +383,7 @@ OpenResult OpenFile(Workspace& ws, Family family, const std::string& path) {
       result.status = OpenStatus::Refused;
       ws.Report(Failure::Kind::OutOfMemory, path, DescribeOutOfMemory(sourceBytes.size()));
     }
-  }
+  });
   if (result.status == OpenStatus::Unrecognised && byLines) {
     result.binary = LooksBinary(sourceBytes);
     for (const FormatRow& row : ConversionTable()) {

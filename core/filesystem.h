@@ -60,19 +60,19 @@ class OutputStream {
 };
 
 // A new file that has no name yet: nothing of it is left behind when the
-// program ends before Publish gives it one. Close ends the writing and
-// keeps the file; destroying it unpublished discards it. It belongs to the
-// host alone, so its writes may run on another thread.
+// program ends before Link gives it one. Close ends the writing and keeps
+// the file; destroying it without a name discards it.
 class UnnamedFile : public OutputStream {
  public:
-  // Takes from the file every permission that `like` lacks, as
-  // FileSystem::NarrowPermissions does for a named one.
+  // As FileSystem::NarrowPermissions and TakePermissions do for a named file.
   virtual void NarrowPermissions(const std::string& like) = 0;
-  // Puts the closed file's bytes on the disk, before Publish names it.
+  virtual void TakePermissions(const std::string& like) = 0;
+  // Puts the closed file's bytes on the disk, before Link names it. It may
+  // be called on another thread than the one that made the file.
   virtual IoResult Flush() = 0;
-  // Gives the closed file its name. With `replace` false an existing file
-  // of that name is left as it is and the call fails.
-  virtual IoResult Publish(const std::string& path, bool replace) = 0;
+  // Gives the closed file the name `path`. A name that exists already is
+  // left as it is and the call fails: the file never replaces another.
+  virtual IoResult Link(const std::string& path) = 0;
 };
 
 class FileSystem {
@@ -94,8 +94,9 @@ class FileSystem {
   // Creates a new file that must not exist yet.
   virtual IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) = 0;
   // A new file in `folder` (with its trailing separator) to be named
-  // later; `out` stays empty where the host has no such files, or no room
-  // for another one open, and the caller then writes a named temporary.
+  // later; `out` stays empty where the host has no such files, or where as
+  // many are open as it allows at once, and the caller then writes a named
+  // temporary.
   virtual IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) {
     (void)folder;
     out.reset();
@@ -108,7 +109,8 @@ class FileSystem {
   virtual IoResult Remove(const std::string& path) = 0;
   // Puts the content of these closed files on the disk, each on its own
   // (fdatasync, FlushFileBuffers), so that a rename that follows cannot
-  // outlive them after a power cut. Unnamed files flush themselves.
+  // outlive them after a power cut. Unnamed files flush themselves. Several
+  // calls may run at once, each on a thread of its own.
   virtual IoResult FlushFiles(const std::vector<std::string>& files) = 0;
   // Puts on the disk the entries of these folders, the renames into them.
   virtual IoResult FlushFolders(const std::vector<std::string>& folders) = 0;
@@ -116,6 +118,13 @@ class FileSystem {
   // private file stays private. Best effort: a host or a file system
   // without such permissions leaves the file as it is.
   virtual void NarrowPermissions(const std::string& path, const std::string& like) {
+    (void)path;
+    (void)like;
+  }
+  // Gives `path` the permissions of `like`, a regular file that it is to
+  // replace, so a replaced output stays as open or as private as it was.
+  // Best effort, as NarrowPermissions.
+  virtual void TakePermissions(const std::string& path, const std::string& like) {
     (void)path;
     (void)like;
   }
@@ -171,6 +180,9 @@ class ForwardingFileSystem : public FileSystem {
   }
   void NarrowPermissions(const std::string& path, const std::string& like) override {
     inner_.NarrowPermissions(path, like);
+  }
+  void TakePermissions(const std::string& path, const std::string& like) override {
+    inner_.TakePermissions(path, like);
   }
   void RemoveStaleTemporaries(const std::string& folder) override {
     inner_.RemoveStaleTemporaries(folder);

@@ -1,10 +1,8 @@
 #include "core/output.h"
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/host.h"
@@ -17,10 +15,6 @@ namespace vialtrex {
 namespace {
 constexpr std::size_t kFlushSize = 1 << 16;
 constexpr int kTemporaryAttempts = 1000;
-// From this size on, WriteWholeInBackground writes on another thread.
-constexpr std::size_t kBackgroundSize = 1 << 20;
-// From this many unnamed outputs on, the commit names them on two threads.
-constexpr std::size_t kParallelPublish = 256;
 constexpr std::size_t kSinkSize = kFlushSize + 1024;
 // The buffer of the last sink, for the next: a file of thousands of routes
 // would otherwise take fresh memory from the system for each of them.
@@ -78,196 +72,285 @@ IoResult LineSink::Finish() {
 std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder) {
   std::string folder = source.folder;
   folder += subfolder;
-  // Within a commit, a folder found or made moments ago need not be asked
+  // Within a batch, a folder found or made moments ago need not be asked
   // for again by each of a file's thousands of routes.
-  if (ws.OpenCommits == 0 || folder != ws.PreparedFolder) {
+  OutputBatch* batch = ws.Batch;
+  if (batch == nullptr || folder != batch->preparedFolder) {
     bool ready = ws.fs.Kind(folder) == EntryKind::Folder;
     if (!ready) {
       IoResult made = ws.fs.CreateFolder(folder);
       if (!made) ws.Report(Failure::Kind::CreateFolder, folder, made.reason);
       ready = made.ok;
     }
-    ws.PreparedFolder = ready && ws.OpenCommits > 0 ? folder : std::string();
+    if (batch != nullptr) batch->preparedFolder = ready ? folder : std::string();
   }
   folder += kSeparator;
   // What a run stopped dead left here goes before anything new is put in.
-  if (std::find(ws.CleanedFolders.begin(), ws.CleanedFolders.end(), folder) ==
-      ws.CleanedFolders.end()) {
+  if (batch == nullptr || std::find(batch->cleanedFolders.begin(), batch->cleanedFolders.end(),
+                                    folder) == batch->cleanedFolders.end()) {
     ws.fs.RemoveStaleTemporaries(folder);
-    if (ws.OpenCommits > 0) ws.CleanedFolders.push_back(folder);
+    if (batch != nullptr) batch->cleanedFolders.push_back(folder);
   }
   return folder;
 }
 
-namespace {
-
-struct Temporary {
-  std::string path;  // empty for an unnamed file
-  std::unique_ptr<OutputStream> stream;
-  std::unique_ptr<UnnamedFile> unnamed;
-
-  OutputStream& Stream() { return unnamed ? *unnamed : *stream; }
+// An output's bytes on their way to its name. Destroyed before Publish
+// succeeds, it gives them up and the older file stays as it was.
+class PendingFile {
+ public:
+  virtual ~PendingFile() = default;
+  virtual OutputStream& Stream() = 0;
+  virtual void TakePermissions(const std::string& like) = 0;
+  virtual void NarrowPermissions(const std::string& like) = 0;
+  // Called for several files at once, on threads of their own.
+  virtual IoResult Flush() = 0;
+  virtual IoResult Publish(const std::string& target, bool replace) = 0;
 };
 
-// An unnamed file where the host has them; else a hidden name in the
-// target's folder, so the final rename stays on one file system and a
-// folder batch never lists it. The numbers go on from the last one taken:
-// a commit may hold thousands of temporaries in one folder, and each new
-// one must not try all the names before it.
-IoResult CreateTemporary(Workspace& ws, const std::string& target, Temporary& temporary) {
-  const std::string folder = target.substr(0, target.rfind(kSeparator) + 1);
-  if (IoResult created = ws.fs.CreateUnnamed(folder, temporary.unnamed);
-      created && temporary.unnamed) {
-    return created;
+namespace {
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind(kSeparator) + 1); }
+
+// A hidden file in the target's folder, so the final rename stays on one
+// file system and a folder batch never lists it.
+class NamedTemporary final : public PendingFile {
+ public:
+  NamedTemporary(FileSystem& fs, std::string path, std::unique_ptr<OutputStream> stream)
+      : fs_(fs), path_(std::move(path)), stream_(std::move(stream)) {}
+  ~NamedTemporary() override {
+    if (path_.empty()) return;
+    try {
+      fs_.Remove(path_);
+    } catch (...) {
+      // No memory even for the reason: the next run removes the file.
+    }
+  }
+  NamedTemporary(const NamedTemporary&) = delete;
+  NamedTemporary& operator=(const NamedTemporary&) = delete;
+
+  OutputStream& Stream() override { return *stream_; }
+  void TakePermissions(const std::string& like) override { fs_.TakePermissions(path_, like); }
+  void NarrowPermissions(const std::string& like) override { fs_.NarrowPermissions(path_, like); }
+  IoResult Flush() override { return fs_.FlushFiles({path_}); }
+  IoResult Publish(const std::string& target, bool replace) override {
+    IoResult renamed = replace ? fs_.Rename(path_, target) : fs_.RenameNoReplace(path_, target);
+    if (renamed) path_.clear();
+    return renamed;
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::unique_ptr<OutputStream> stream_;
+};
+
+// A file with no name until Publish: a new output is linked to its name in
+// one step; one that replaces a file is linked to a hidden name first and
+// renamed over the older file, which other programs then see change from
+// old and whole to new and whole.
+class UnnamedTemporary final : public PendingFile {
+ public:
+  UnnamedTemporary(OutputBatch& batch, FileSystem& fs, std::unique_ptr<UnnamedFile> file)
+      : batch_(batch), fs_(fs), file_(std::move(file)) {}
+
+  OutputStream& Stream() override { return *file_; }
+  void TakePermissions(const std::string& like) override { file_->TakePermissions(like); }
+  void NarrowPermissions(const std::string& like) override { file_->NarrowPermissions(like); }
+  IoResult Flush() override { return file_->Flush(); }
+  IoResult Publish(const std::string& target, bool replace) override {
+    if (!replace || fs_.Kind(target) == EntryKind::Missing) {
+      IoResult linked = file_->Link(target);
+      if (linked || !replace || fs_.Kind(target) == EntryKind::Missing) return linked;
+    }
+    const std::string folder = FolderOf(target);
+    IoResult linked;
+    std::string hidden;
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+      hidden = batch_.TemporaryName(folder);
+      linked = file_->Link(hidden);
+      if (linked || fs_.Kind(hidden) == EntryKind::Missing) break;
+    }
+    if (!linked) return linked;
+    IoResult renamed = fs_.Rename(hidden, target);
+    if (!renamed) fs_.Remove(hidden);
+    return renamed;
+  }
+
+ private:
+  OutputBatch& batch_;
+  FileSystem& fs_;
+  std::unique_ptr<UnnamedFile> file_;
+};
+
+}  // namespace
+
+struct OutputBatch::Entry {
+  OutputRequest request;
+  std::unique_ptr<PendingFile> file;  // none once a later output of the name took its place
+};
+
+OutputBatch::OutputBatch(Workspace& ws) : ws_(ws), outer_(ws.Batch) { ws_.Batch = this; }
+
+OutputBatch::~OutputBatch() {
+  entries_.clear();  // each temporary gives its bytes up
+  ws_.Batch = outer_;
+}
+
+std::string OutputBatch::TemporaryName(const std::string& folder) {
+  // The numbers go on from the last one taken: a batch may hold thousands
+  // of temporaries in one folder, and each new one must not try all the
+  // names before it.
+  return folder + ".vialtrex-" + std::to_string(HostProcessId()) + "-" +
+         std::to_string(nextTemporary_++) + ".tmp";
+}
+
+// An unnamed file where the host has one to give, else a named temporary.
+IoResult OutputBatch::CreatePending(const std::string& target, std::unique_ptr<PendingFile>& file) {
+  const std::string folder = FolderOf(target);
+  std::unique_ptr<UnnamedFile> unnamed;
+  if (IoResult created = ws_.fs.CreateUnnamed(folder, unnamed); !created) return created;
+  if (unnamed) {
+    file = std::make_unique<UnnamedTemporary>(*this, ws_.fs, std::move(unnamed));
+    return IoResult::Success();
   }
   IoResult created;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    const unsigned number = ws.NextTemporary++;
-    temporary.path = folder + ".vialtrex-" + std::to_string(HostProcessId()) + "-" +
-                     std::to_string(number) + ".tmp";
-    created = ws.fs.CreateNew(temporary.path, temporary.stream);
-    if (created) return created;
-    if (ws.fs.Kind(temporary.path) == EntryKind::Missing) return created;
+    std::string path = TemporaryName(folder);
+    std::unique_ptr<OutputStream> stream;
+    created = ws_.fs.CreateNew(path, stream);
+    if (created) {
+      file = std::make_unique<NamedTemporary>(ws_.fs, std::move(path), std::move(stream));
+      return created;
+    }
+    if (ws_.fs.Kind(path) == EntryKind::Missing) return created;
   }
   return created;
 }
 
-// Whatever state a pending output's bytes are in, they are given up.
-void Discard(Workspace& ws, PendingOutput& output) {
-  if (output.writing.valid()) output.writing.wait();
-  if (!output.temporary.empty()) ws.fs.Remove(output.temporary);
-  output.temporary.clear();
-  output.unnamed.reset();
+// The one place an output's failure is told. A copy that failed because
+// another file took its place meanwhile is as good as that one, and no
+// failure; a place refused is always one.
+IoResult OutputBatch::Fail(const OutputRequest& request, IoResult failure, bool refused) {
+  if (!refused && !request.replace && OutputWillExist(ws_, request.path)) {
+    results_.push_back({request.path, OutputResult::State::LeftAsItWas, {}});
+    return failure;
+  }
+  ws_.Report(request.failure, request.path, failure.reason);
+  results_.push_back({request.path, OutputResult::State::Failed, failure.reason});
+  std::erase(ws_.WrittenFiles, request.path);
+  return failure;
 }
 
-// Files the temporary to be renamed by the commit. A later output of the
-// same name replaces an earlier one, as it would on the disk, so only the
-// later one need be flushed and renamed.
-void Queue(Workspace& ws, PendingOutput output) {
-  const auto [found, added] = ws.PendingByTarget.try_emplace(output.target, ws.Pending.size());
-  if (!added && !output.replace) {
-    Discard(ws, output);  // a copy never replaces a file
-    return;
+bool OutputBatch::Check(const OutputRequest& request) {
+  IoResult place = CheckOutputPlace(ws_, request.path);
+  if (!place) Fail(request, place, true);
+  return place.ok;
+}
+
+IoResult OutputBatch::Add(const OutputRequest& request,
+                          const std::function<IoResult(OutputStream&)>& fill) {
+  if (IoResult place = CheckOutputPlace(ws_, request.path); !place) {
+    return Fail(request, place, true);
   }
+  std::unique_ptr<PendingFile> file;
+  if (IoResult created = CreatePending(request.path, file); !created) {
+    return Fail(request, created);
+  }
+  // Before the first byte: whoever may not read the older file or the
+  // model must not get the chance to open the new one while it is written.
+  if (request.replace) file->TakePermissions(request.path);
+  if (!request.permissionsOf.empty()) file->NarrowPermissions(request.permissionsOf);
+  IoResult written = fill(file->Stream());
+  IoResult closed = file->Stream().Close();
+  if (written) written = std::move(closed);
+  if (!written) {
+    file.reset();
+    return Fail(request, written);
+  }
+  const auto [found, added] = byTarget_.try_emplace(request.path, entries_.size());
   if (!added) {
-    Discard(ws, ws.Pending[found->second]);
-    found->second = ws.Pending.size();
+    if (!request.replace) return written;  // a copy never replaces a file
+    entries_[found->second].file.reset();
+    found->second = entries_.size();
   }
-  ws.Pending.push_back(std::move(output));
+  entries_.push_back({request, std::move(file)});
+  return written;
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind(kSeparator) + 1); }
-
-// Gives every unnamed file its name, by index into `pending`. The targets
-// are all distinct, so with thousands of them the second core takes half:
-// each name costs a look-up and an entry in the folder.
-std::vector<IoResult> PublishUnnamed(std::vector<PendingOutput>& pending) {
-  std::vector<IoResult> results(pending.size());
-  std::vector<std::size_t> unnamed;
-  for (std::size_t index = 0; index < pending.size(); ++index) {
-    if (pending[index].unnamed) unnamed.push_back(index);
-  }
-  const auto publish = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      PendingOutput& output = pending[unnamed[i]];
-      results[unnamed[i]] = output.unnamed->Publish(output.target, output.replace);
-    }
-  };
-  std::size_t half = unnamed.size() >= kParallelPublish ? unnamed.size() / 2 : 0;
-  std::future<void> second;
-  try {
-    if (half > 0) second = std::async(std::launch::async, publish, half, unnamed.size());
-  } catch (const std::system_error&) {
-    half = 0;  // no second thread to be had: all of them here
-  }
-  publish(0, half > 0 ? half : unnamed.size());
-  if (second.valid()) second.get();
-  return results;
+void OutputBatch::LeaveAsItIs(const std::string& path) {
+  results_.push_back({path, OutputResult::State::LeftAsItWas, {}});
 }
 
-void Commit(Workspace& ws) {
-  FinishBackgroundWrites(ws);
-  std::vector<PendingOutput> pending = std::move(ws.Pending);
-  ws.Pending.clear();
-  ws.PendingByTarget.clear();
-  ws.NextTemporary = 0;
-  ws.PreparedFolder.clear();
-  ws.CleanedFolders.clear();
-  std::vector<std::string> temporaries;
-  bool any = false;
-  for (const PendingOutput& output : pending) {
-    if (!output.temporary.empty()) temporaries.push_back(output.temporary);
-    any = any || output.Live();
-  }
-  if (!any) return;
+bool OutputBatch::Holds(const std::string& path) const { return byTarget_.count(path) > 0; }
+
+std::size_t OutputBatch::Mark() const { return entries_.size(); }
+
+void OutputBatch::DropSince(std::size_t mark) {
+  if (mark >= entries_.size()) return;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(mark), entries_.end());
+  std::erase_if(byTarget_, [mark](const auto& entry) { return entry.second >= mark; });
+}
+
+std::vector<OutputResult> OutputBatch::Commit() {
+  std::vector<Entry> entries = std::move(entries_);
+  entries_.clear();
+  byTarget_.clear();
+  std::erase_if(entries, [](const Entry& entry) { return entry.file == nullptr; });
 
   // Nothing takes its name before every byte is on the disk: a flush that
   // fails leaves all the older outputs as they were.
-  IoResult flushed = ws.fs.FlushFiles(temporaries);
-  if (flushed) {
-    std::vector<UnnamedFile*> unnamed;
-    for (PendingOutput& output : pending) {
-      if (output.unnamed) unnamed.push_back(output.unnamed.get());
+  std::vector<IoResult> flushes(entries.size());
+  ForEachAtOnce(entries.size(), kFlushesAtOnce, [&](std::size_t i) {
+    try {
+      flushes[i] = entries[i].file->Flush();
+    } catch (...) {
+      flushes[i].ok = false;  // no room even for the reason
     }
-    std::vector<IoResult> results(unnamed.size());
-    ForEachAtOnce(unnamed.size(), kFlushesAtOnce, [&](std::size_t i) {
-      try {
-        results[i] = unnamed[i]->Flush();
-      } catch (...) {
-        results[i].ok = false;  // no room even for the reason
-      }
-    });
-    for (IoResult& result : results) {
-      if (!result) {
-        flushed = std::move(result);
-        break;
-      }
+  });
+  IoResult flushed;
+  for (IoResult& result : flushes) {
+    if (!result) {
+      flushed = std::move(result);
+      break;
     }
   }
-  std::vector<IoResult> published;
-  if (flushed) published = PublishUnnamed(pending);
   std::vector<std::string> folders;
-  std::vector<std::string> failed;
-  for (std::size_t index = 0; index < pending.size(); ++index) {
-    PendingOutput& output = pending[index];
-    if (!output.Live()) continue;
-    IoResult renamed = flushed;
-    if (renamed) {
-      if (output.unnamed) {
-        renamed = std::move(published[index]);
-      } else {
-        renamed = output.replace ? ws.fs.Rename(output.temporary, output.target)
-                                 : ws.fs.RenameNoReplace(output.temporary, output.target);
-      }
-    }
-    if (renamed) {
-      output.unnamed.reset();
-      const std::string folder = FolderOf(output.target);
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-        folders.push_back(folder);
-      }
+  for (Entry& entry : entries) {
+    IoResult published = flushed;
+    if (published) published = entry.file->Publish(entry.request.path, entry.request.replace);
+    entry.file.reset();
+    if (!published) {
+      Fail(entry.request, std::move(published));
       continue;
     }
-    Discard(ws, output);
-    // A copy whose place another file took meanwhile: the first copy stays.
-    if (!output.replace && flushed && ws.fs.Kind(output.target) != EntryKind::Missing) continue;
-    ws.Report(output.replace ? Failure::Kind::WriteOutput : Failure::Kind::CopySource,
-              output.target, renamed.reason);
-    failed.push_back(output.target);
+    results_.push_back({entry.request.path, OutputResult::State::Written, {}});
+    const std::string folder = FolderOf(entry.request.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(folder);
+    }
   }
   if (!folders.empty()) {
-    if (IoResult synced = ws.fs.FlushFolders(folders); !synced) {
+    if (IoResult synced = ws_.fs.FlushFolders(folders); !synced) {
       for (const std::string& folder : folders) {
-        ws.Report(Failure::Kind::WriteOutput, folder, synced.reason);
+        ws_.Report(Failure::Kind::WriteOutput, folder, synced.reason);
       }
     }
   }
-  std::erase_if(ws.WrittenFiles, [&](const std::string& path) {
-    return std::find(failed.begin(), failed.end(), path) != failed.end();
-  });
+  nextTemporary_ = 0;
+  preparedFolder.clear();
+  cleanedFolders.clear();
+  return std::move(results_);
 }
 
-}  // namespace
+void InBatch(Workspace& ws, const std::function<void(OutputBatch&)>& work) {
+  if (ws.Batch != nullptr) {
+    work(*ws.Batch);
+    return;
+  }
+  OutputBatch own(ws);
+  work(own);
+  own.Commit();
+}
 
 IoResult CheckOutputPlace(Workspace& ws, const std::string& path) {
   const EntryIdentity there = ws.fs.Identify(path);
@@ -280,53 +363,21 @@ IoResult CheckOutputPlace(Workspace& ws, const std::string& path) {
   return IoResult::Success();
 }
 
-namespace {
+bool OutputWillExist(Workspace& ws, const std::string& path) {
+  return (ws.Batch != nullptr && ws.Batch->Holds(path)) || ws.fs.Kind(path) != EntryKind::Missing;
+}
 
-// The bytes go to a temporary, which is queued for the commit. With
-// `background`, an unnamed temporary gets its bytes on another thread.
-IoResult WriteThroughTemporary(Workspace& ws, const std::string& path, bool replace,
-                               const std::function<IoResult(OutputStream&)>& fill,
-                               const std::string& permissionsOf = {},
-                               std::function<IoResult(OutputStream&)> background = {}) {
-  if (IoResult place = CheckOutputPlace(ws, path); !place) return place;
-  Temporary temporary;
-  if (IoResult created = CreateTemporary(ws, path, temporary); !created) return created;
-  // Before the first byte: whoever may not read the model must not get
-  // the chance to open the file while it is being written.
-  if (!permissionsOf.empty()) {
-    if (temporary.unnamed) {
-      temporary.unnamed->NarrowPermissions(permissionsOf);
-    } else {
-      ws.fs.NarrowPermissions(temporary.path, permissionsOf);
-    }
-  }
-  if (temporary.unnamed && background) {
-    OutputStream& stream = *temporary.unnamed;
-    std::future<IoResult> writing;
-    try {
-      writing = std::async(std::launch::async, [&stream, fill = std::move(background)] {
-        IoResult result = fill(stream);
-        IoResult closed = stream.Close();
-        return result ? closed : result;
-      });
-    } catch (const std::system_error&) {
-      // No second thread to be had: the bytes are written here, below.
-    }
-    if (writing.valid()) {
-      Queue(ws, {{}, path, replace, std::move(temporary.unnamed), std::move(writing)});
-      return IoResult::Success();
-    }
-  }
-  IoResult result = fill(temporary.Stream());
-  IoResult closed = temporary.Stream().Close();
-  if (result) result = closed;
-  if (!result) {
-    if (!temporary.path.empty()) ws.fs.Remove(temporary.path);
-    return result;
-  }
-  Queue(ws, {std::move(temporary.path), path, replace, std::move(temporary.unnamed), {}});
+IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
+                    const std::string& permissionsOf) {
+  IoResult result;
+  InBatch(ws, [&](OutputBatch& batch) {
+    result = batch.Add({path, replace, Failure::Kind::WriteOutput, permissionsOf},
+                       [&](OutputStream& out) { return out.Write(bytes); });
+  });
   return result;
 }
+
+namespace {
 
 bool CheckA(const PathParts& source) { return FourthFromEnd(source.folder + source.name) == "."; }
 bool CheckB(const PathParts& source) { return FourthFromEnd(source.name) == "."; }
@@ -339,85 +390,18 @@ std::string BaseName(const PathParts& source) {
 
 void WriteOutputFile(Workspace& ws, const std::string& path,
                      const std::function<void(LineSink&)>& lines) {
-  OutputCommit commit(ws);
-  IoResult result = WriteThroughTemporary(ws, path, true, [&](OutputStream& out) {
-    LineSink sink(out);
-    lines(sink);
-    return sink.Finish();
+  InBatch(ws, [&](OutputBatch& batch) {
+    const IoResult written =
+        batch.Add({path, true, Failure::Kind::WriteOutput, {}}, [&](OutputStream& out) {
+          LineSink sink(out);
+          lines(sink);
+          return sink.Finish();
+        });
+    if (written) ws.WrittenFiles.push_back(path);
   });
-  if (result) {
-    ws.WrittenFiles.push_back(path);
-  } else {
-    ws.Report(Failure::Kind::WriteOutput, path, result.reason);
-  }
 }
 
 }  // namespace
-
-OutputCommit::OutputCommit(Workspace& ws) : ws_(ws) { ++ws_.OpenCommits; }
-
-OutputCommit::~OutputCommit() {
-  if (--ws_.OpenCommits > 0) return;
-  // Also when an exception ends the command: what was written whole is
-  // put in place; a destructor must not throw, so a failure here is lost.
-  try {
-    Commit(ws_);
-  } catch (...) {
-  }
-}
-
-std::size_t PendingMark(const Workspace& ws) { return ws.Pending.size(); }
-
-void DropOutputsSince(Workspace& ws, std::size_t mark) {
-  if (mark >= ws.Pending.size()) return;
-  for (std::size_t index = mark; index < ws.Pending.size(); ++index) {
-    Discard(ws, ws.Pending[index]);
-  }
-  ws.Pending.erase(ws.Pending.begin() + static_cast<std::ptrdiff_t>(mark), ws.Pending.end());
-  std::erase_if(ws.PendingByTarget, [mark](const auto& entry) { return entry.second >= mark; });
-}
-
-bool OutputWillExist(Workspace& ws, const std::string& path) {
-  return ws.PendingByTarget.count(path) > 0 || ws.fs.Kind(path) != EntryKind::Missing;
-}
-
-IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
-                    const std::string& permissionsOf) {
-  OutputCommit commit(ws);
-  return WriteThroughTemporary(
-      ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf);
-}
-
-IoResult WriteWholeInBackground(Workspace& ws, const std::string& path, std::string_view bytes,
-                                bool replace, const std::string& permissionsOf) {
-  OutputCommit commit(ws);
-  // A thread costs more than writing a small file.
-  std::function<IoResult(OutputStream&)> background;
-  if (bytes.size() >= kBackgroundSize) {
-    background = [bytes](OutputStream& out) { return out.Write(bytes); };
-  }
-  return WriteThroughTemporary(
-      ws, path, replace, [&](OutputStream& out) { return out.Write(bytes); }, permissionsOf,
-      std::move(background));
-}
-
-void FinishBackgroundWrites(Workspace& ws) {
-  for (std::size_t index = 0; index < ws.Pending.size(); ++index) {
-    PendingOutput& output = ws.Pending[index];
-    if (!output.writing.valid()) continue;
-    const IoResult written = output.writing.get();
-    if (written) continue;
-    output.unnamed.reset();
-    if (const auto found = ws.PendingByTarget.find(output.target);
-        found != ws.PendingByTarget.end() && found->second == index) {
-      ws.PendingByTarget.erase(found);
-    }
-    if (!output.replace && OutputWillExist(ws, output.target)) continue;
-    ws.Report(output.replace ? Failure::Kind::WriteOutput : Failure::Kind::CopySource,
-              output.target, written.reason);
-    std::erase(ws.WrittenFiles, output.target);
-  }
-}
 
 void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,
                          const std::function<void(LineSink&)>& lines) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/speed/inline_copy.h"
@@ -67,61 +69,109 @@ class LineSink {
 // returned with its trailing separator.
 std::string PrepareSubfolder(Workspace& ws, const PathParts& source, std::string_view subfolder);
 
-// Every output is written to a temporary file beside it (or an unnamed one,
-// where the host has them); the renames that give the temporaries their
-// names wait until the outermost OutputCommit closes. Then, in this order:
-// all the temporaries are put on the disk with one flush
-// (FileSystem::FlushFiles), named (named temporaries in the order they
-// were written, thousands of unnamed ones on two threads), and the folders
-// they went into are flushed. So a power cut at
-// any moment leaves each output either as it was or new and whole, and a
-// batch of hundreds of files, or a file of thousands of routes, costs one
-// flush rather than one per file. A command opens one around all its files;
-// each write opens its own, so a writer called alone still ends with its
-// file in place. Failures of the commit are reported like those of the
-// write, and the path leaves ws.WrittenFiles.
-class OutputCommit {
- public:
-  explicit OutputCommit(Workspace& ws);
-  ~OutputCommit();
-  OutputCommit(const OutputCommit&) = delete;
-  OutputCommit& operator=(const OutputCommit&) = delete;
+// The outputs of one command, from the first byte written to the last
+// name given. The command opens the batch; the writers add their outputs to
+// it, each written whole to a temporary beside its target (a file with no
+// name yet where the host has those, else a hidden named one); the command
+// then commits it. The commit puts every temporary on the disk, each file
+// flushed on its own and several at a time, then gives each its name in the
+// order written, then flushes each folder once. So a power cut at any
+// moment leaves each output either as it was or new and whole, and a
+// conversion never waits for what other programs left unsaved on the same
+// disk. Every failure of an output, from its first byte to its name, is
+// reported by the batch as it happens, and the commit says what became of
+// each output. A batch given up uncommitted (an exception, a cancel)
+// leaves every output as it was.
+class PendingFile;
 
- private:
-  Workspace& ws_;
+struct OutputResult {
+  enum class State { Written, Failed, LeftAsItWas };
+  std::string path;
+  State state = State::Written;
+  std::string reason;  // why it failed
 };
 
-// A mark in the outputs waiting for the commit, and the giving up of every
-// one queued since: a file whose conversion failed half-way leaves none of
-// its outputs, while those of the files before it in a batch stay.
-std::size_t PendingMark(const Workspace& ws);
-void DropOutputsSince(Workspace& ws, std::size_t mark);
+// What a writer asks of one output.
+struct OutputRequest {
+  std::string path;
+  // False for a copy of a source, which never replaces a file.
+  bool replace = true;
+  Failure::Kind failure = Failure::Kind::WriteOutput;  // how a failure is reported
+  // The new file is no more open to others than this file, when given.
+  std::string permissionsOf;
+};
+
+class OutputBatch {
+ public:
+  // The batch open on `ws` while it lives; one opened meanwhile takes its
+  // place until that one ends.
+  explicit OutputBatch(Workspace& ws);
+  // Gives up every output not committed: their older files stay as they were.
+  ~OutputBatch();
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+
+  // Whether `request.path` may take an output: not the source, not a
+  // folder or other non-file. A refusal is reported.
+  bool Check(const OutputRequest& request);
+  // Writes an output's bytes, through `fill`, to a temporary that waits for
+  // the commit. A later output of the same name takes an earlier one's
+  // place, as it would on the disk; a copy never does.
+  IoResult Add(const OutputRequest& request, const std::function<IoResult(OutputStream&)>& fill);
+  // An output found already as it should be, and left so.
+  void LeaveAsItIs(const std::string& path);
+  // Whether an output of that name waits for the commit.
+  bool Holds(const std::string& path) const;
+  // A mark in the waiting outputs, and the giving up of every one added
+  // since: a file whose conversion failed half-way leaves none of its
+  // outputs, while those of the files before it in a batch stay.
+  std::size_t Mark() const;
+  void DropSince(std::size_t mark);
+  // Puts every waiting output in place; one result per output of the batch.
+  std::vector<OutputResult> Commit();
+
+  // The folder PrepareSubfolder found or made last, and those it rid of
+  // stale temporaries: a file of thousands of routes asks once.
+  std::string preparedFolder;
+  std::vector<std::string> cleanedFolders;
+  // A hidden name in `folder` (with its separator) that the next run of
+  // the program recognises as a temporary of this process.
+  std::string TemporaryName(const std::string& folder);
+
+ private:
+  struct Entry;
+  IoResult Fail(const OutputRequest& request, IoResult failure, bool refused = false);
+  IoResult CreatePending(const std::string& target, std::unique_ptr<PendingFile>& file);
+
+  Workspace& ws_;
+  OutputBatch* outer_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> byTarget_;  // index into entries_
+  std::vector<OutputResult> results_;  // of the outputs that never reached the commit
+  unsigned nextTemporary_ = 0;         // the number the next temporary's name tries first
+};
+
+// Runs `work` in the batch open on `ws`, or, where none is (a writer or a
+// file converted outside any command), in one of its own that is committed
+// when `work` returns.
+void InBatch(Workspace& ws, const std::function<void(OutputBatch&)>& work);
 
 // Why no output or copy may be written to `path`: it is the source being
 // converted (through whatever link), or something that is not a regular
 // file. Success when nothing is in the way.
 IoResult CheckOutputPlace(Workspace& ws, const std::string& path);
 
-// Whether a file of that path exists, or will once the open commit closes.
+// Whether a file of that path exists, or will once the open batch commits.
 bool OutputWillExist(Workspace& ws, const std::string& path);
 
-// Writes `bytes` to `path` through a temporary file in the same folder, so
-// an older file stays whole until the new one is complete; the rename waits
-// for the commit (above), which reports its own failures. With `replace`
-// false an existing `path` is never touched. The new file is no more open
-// to others than `permissionsOf`, when that is given.
+// Writes `bytes` to `path` through the open batch (or one of its own, see
+// InBatch), so an older file stays whole until the new one is complete.
+// With `replace` false an existing `path` is never touched. The new file is
+// no more open to others than `permissionsOf`, when that is given. A
+// failure is reported by the batch; the result says whether the bytes wait
+// for the commit.
 IoResult WriteWhole(Workspace& ws, const std::string& path, std::string_view bytes, bool replace,
                     const std::string& permissionsOf = {});
-
-// WriteWhole, but where the host allows it a large file's bytes are written
-// on another thread while the caller goes on; `bytes` must stay as they are
-// until FinishBackgroundWrites. A failure of that write is reported then.
-IoResult WriteWholeInBackground(Workspace& ws, const std::string& path, std::string_view bytes,
-                                bool replace, const std::string& permissionsOf = {});
-
-// Waits for every write begun by WriteWholeInBackground and reports those
-// that failed, whose outputs are then dropped. The commit calls it too.
-void FinishBackgroundWrites(Workspace& ws);
 
 // One output file from the point table: the source's base name + ".wpt".
 void WriteWaypointOutput(Workspace& ws, const PathParts& source, std::string_view subfolder,

@@ -3,11 +3,11 @@
 // window owns one; each test builds a fresh one.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/filesystem.h"
@@ -15,6 +15,8 @@
 #include "core/track.h"
 
 namespace vialtrex {
+
+class OutputBatch;
 
 // A host failure the converter passed over and went on; collected so that
 // the window and the command line can tell the user afterwards.
@@ -81,20 +83,6 @@ struct Warning {
 struct PointExtra {
   std::string altitude;
   TrackTime time = kNoTime;
-};
-
-// An output whose bytes are in a temporary file beside it, waiting for the
-// rename that gives it its name (core/output.h).
-// Where the host has unnamed files, the bytes are in one of those instead,
-// and a large one may still be being written on another thread.
-struct PendingOutput {
-  std::string temporary;  // empty once a later output of the same name took its place
-  std::string target;
-  bool replace;  // false for the copy of a source, which replaces nothing
-  std::unique_ptr<UnnamedFile> unnamed;
-  std::future<IoResult> writing;  // valid while the bytes are still being written
-
-  bool Live() const { return !temporary.empty() || unnamed != nullptr; }
 };
 
 constexpr int kRouteColumns = 4;
@@ -164,15 +152,8 @@ struct Workspace {
   // not make out; the opening turns a count above 0 into a warning.
   std::size_t UnreadablePoints = 0;
 
-  // Outputs written but not renamed yet, in the order they were written,
-  // while an OutputCommit is open (core/output.h).
-  std::vector<PendingOutput> Pending;
-  std::unordered_map<std::string, std::size_t> PendingByTarget;  // index into Pending
-  int OpenCommits = 0;
-  std::string PreparedFolder;  // found or made since the open commit began
-  // Output folders rid of stale temporaries since the open commit began.
-  std::vector<std::string> CleanedFolders;
-  unsigned NextTemporary = 0;  // the number the next temporary's name tries first
+  // The outputs of the command under way, while one is (core/output.h).
+  OutputBatch* Batch = nullptr;
 
   void Report(Failure::Kind kind, std::string path, std::string reason);
 };

@@ -74,12 +74,8 @@ std::string CopyMapImage(Workspace& ws, const PathParts& source, std::string_vie
               read.reason.empty() ? std::string("ocupa más de 2 GiB") : read.reason);
     return found;
   }
-  const IoResult written = WriteWhole(ws, target, bytes, /*replace=*/true);
-  if (written) {
-    ws.WrittenFiles.push_back(target);
-  } else {
-    ws.Report(Failure::Kind::WriteOutput, target, written.reason);
-  }
+  // A failure is reported by the batch.
+  if (WriteWhole(ws, target, bytes, /*replace=*/true)) ws.WrittenFiles.push_back(target);
   return found;
 }
 

@@ -203,7 +203,7 @@ class HostFs final : public FileSystem {
   }
 
   IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
-    return unnamed_.Create(folder, out);
+    return CreateUnnamedFile(folder, out);
   }
 
   void NarrowPermissions(const std::string& path, const std::string& like) override {
@@ -216,6 +216,16 @@ class HostFs final : public FileSystem {
     if (narrowed != (current.st_mode & 07777)) {
       ::fchmodat(AT_FDCWD, path.c_str(), narrowed, AT_SYMLINK_NOFOLLOW);
     }
+  }
+
+  void TakePermissions(const std::string& path, const std::string& like) override {
+    struct stat model {};
+    struct stat current {};
+    if (::stat(like.c_str(), &model) != 0 || !S_ISREG(model.st_mode) ||
+        ::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode)) {
+      return;
+    }
+    ::fchmodat(AT_FDCWD, path.c_str(), model.st_mode & 0777, AT_SYMLINK_NOFOLLOW);
   }
 
   IoResult Rename(const std::string& from, const std::string& to) override {
@@ -307,9 +317,6 @@ class HostFs final : public FileSystem {
     if (folder.back() != kSeparator) folder += kSeparator;
     return folder;
   }
-
- private:
-  UnnamedFiles unnamed_;
 };
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The host's unnamed files (O_TMPFILE on Linux): outputs that have no name
-// until the commit gives them one, so thousands of them cost no temporary
-// name and rename each, and a crash leaves none of them behind. The small
-// ones are created and filled on other threads while the converter formats
-// the next; where the system has no such files, Create gives none.
+// until the commit gives them one, so a crash before then leaves nothing of
+// them behind and a new output costs no temporary name.
 #pragma once
 
 #include <memory>
@@ -12,20 +10,10 @@
 
 namespace vialtrex {
 
-class UnnamedFiles {
- public:
-  UnnamedFiles();
-  ~UnnamedFiles();
-  UnnamedFiles(const UnnamedFiles&) = delete;
-  UnnamedFiles& operator=(const UnnamedFiles&) = delete;
-
-  // As FileSystem::CreateUnnamed; called from one thread at a time.
-  IoResult Create(const std::string& folder, std::unique_ptr<UnnamedFile>& out);
-
-  struct State;
-
- private:
-  std::shared_ptr<State> state_;
-};
+// As FileSystem::CreateUnnamed. Each file holds a descriptor until it is
+// named; at most half the process's descriptors are held so, and past that
+// `out` stays empty, so whatever else the program opens (the window, the
+// sources of a batch) still has room.
+IoResult CreateUnnamedFile(const std::string& folder, std::unique_ptr<UnnamedFile>& out);
 
 }  // namespace vialtrex

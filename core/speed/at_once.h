@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,9 +25,11 @@ void ForEachAtOnce(std::size_t count, unsigned threads, const Work& work) {
   };
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads && t < count; ++t) {
+    // No thread or no memory to be had: fewer threads, never a joinable
+    // one left behind by an exception, which would end the process.
     try {
       helpers.emplace_back(run);
-    } catch (const std::system_error&) {
+    } catch (...) {
       break;
     }
   }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "formats/compe_route.h"
 #include "formats/compe_waypoints.h"
 #include "formats/ozi_route.h"
 #include "formats/ozi_waypoints.h"
+#include "hardening/disk_snapshot.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
 
@@ -171,6 +173,57 @@ TEST(Output, AFolderThatCannotBeMadeIsReportedOnceAndOtherWritersGoOn) {
             (Failure{Failure::Kind::CreateFolder, folder.path() + "Compe", "disco lleno"}));
   // one folder failure, then one per route file that could not be written
   EXPECT_EQ(ws.Failures.size(), 4u);
+}
+
+// The command gets one result per output of its batch: written, failed
+// with the reason (which the batch reported), or left as it was (a copy
+// whose name a file already holds). A batch given up before its commit
+// leaves every older file as it was and no temporary, on either path.
+TEST(OutputBatch, OneResultPerOutputAndNothingUntilTheCommit) {
+  FailingFileSystem named([](Call, const std::string&) { return false; });
+  for (FileSystem* fs : {&HostFileSystem(), static_cast<FileSystem*>(&named)}) {
+    SCOPED_TRACE(fs == &named ? "named" : "host");
+    TempFolder folder;
+    folder.Write("viejo.txt", "viejo");
+    folder.Write("copia.txt", "la primera");
+    std::filesystem::create_directory(testing::FsPath(folder.path() + "carpeta"));
+    Workspace ws(*fs);
+    const auto fill = [](std::string_view bytes) {
+      return [bytes](OutputStream& out) { return out.Write(bytes); };
+    };
+    {
+      OutputBatch abandoned(ws);
+      EXPECT_TRUE(abandoned.Add({folder.path() + "viejo.txt", true, Failure::Kind::WriteOutput, {}},
+                                fill("nuevo")));
+    }
+    EXPECT_EQ(folder.Read("viejo.txt"), "viejo");
+    EXPECT_EQ(testing::Leftovers(folder.path()), std::vector<std::string>{});
+    EXPECT_EQ(ws.Batch, nullptr);
+
+    OutputBatch batch(ws);
+    EXPECT_TRUE(batch.Add({folder.path() + "viejo.txt", true, Failure::Kind::WriteOutput, {}},
+                          fill("nuevo")));
+    EXPECT_FALSE(
+        batch.Add({folder.path() + "carpeta", true, Failure::Kind::WriteOutput, {}}, fill("x")));
+    EXPECT_TRUE(batch.Add({folder.path() + "copia.txt", false, Failure::Kind::CopySource, {}},
+                          fill("la segunda")));
+    EXPECT_EQ(folder.Read("viejo.txt"), "viejo");
+    const std::vector<OutputResult> results = batch.Commit();
+
+    using State = OutputResult::State;
+    std::vector<std::pair<std::string, State>> got;
+    for (const OutputResult& result : results) got.emplace_back(result.path, result.state);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, State>>{
+                       {folder.path() + "carpeta", State::Failed},
+                       {folder.path() + "copia.txt", State::LeftAsItWas},
+                       {folder.path() + "viejo.txt", State::Written}}));
+    EXPECT_EQ(folder.Read("viejo.txt"), "nuevo");
+    EXPECT_EQ(folder.Read("copia.txt"), "la primera");
+    ASSERT_EQ(ws.Failures.size(), 1u);
+    EXPECT_EQ(ws.Failures[0].path, folder.path() + "carpeta");
+    EXPECT_EQ(testing::Leftovers(folder.path()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -165,10 +165,10 @@ void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.label; }
 
 class FailingDiskBatch : public ::testing::TestWithParam<DiskCase> {};
 
-TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {
-  const DiskCase& c = GetParam();
+void CheckDiskCase(const DiskCase& c, bool unnamed) {
   Batch batch(c.dropCompe);
   FailingFileSystem fs(c.rule(batch.folder.path()), c.reason);
+  if (unnamed) fs.UseUnnamedFiles();
   const CliRun run = ConvertFolder(batch.folder, fs);
   EXPECT_EQ(run.code, c.exitCode) << run.err;
   batch.Check(run, c.stale, c.converted);
@@ -177,6 +177,14 @@ TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {
     inErr.replace(at, 2, batch.folder.path());
   }
   EXPECT_NE(run.err.find(inErr), std::string::npos) << run.err;
+}
+
+// Through named temporaries, and through the host's unnamed files.
+TEST_P(FailingDiskBatch, KeepsEveryOutputWholeAndSaysWhatFailed) {
+  for (const bool unnamed : {false, true}) {
+    SCOPED_TRACE(unnamed ? "unnamed files" : "named temporaries");
+    CheckDiskCase(GetParam(), unnamed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,23 +296,26 @@ INSTANTIATE_TEST_SUITE_P(
 // keep their older bytes, and the batch still goes through every source.
 TEST(FailingDiskBatch, DiskFillsUpDuringAWrite) {
   for (const int room : {0, 1, 5, 9, 14}) {
-    SCOPED_TRACE("room for " + std::to_string(room) + " blocks");
-    Batch batch(false);
-    int writes = 0;
-    FailingFileSystem fs(
-        [&](Call call, const std::string&) { return call == Call::Write && ++writes > room; });
-    const CliRun run = ConvertFolder(batch.folder, fs);
-    EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("disco lleno"), std::string::npos);
+    for (const bool unnamed : {false, true}) {
+      SCOPED_TRACE("room for " + std::to_string(room) + " blocks" + (unnamed ? ", unnamed" : ""));
+      Batch batch(false);
+      int writes = 0;
+      FailingFileSystem fs(
+          [&](Call call, const std::string&) { return call == Call::Write && ++writes > room; });
+      if (unnamed) fs.UseUnnamedFiles();
+      const CliRun run = ConvertFolder(batch.folder, fs);
+      EXPECT_EQ(run.code, 1);
+      EXPECT_NE(run.err.find("disco lleno"), std::string::npos);
 
-    // The first output that is not new marks where the disk filled up.
-    const Snapshot now = TakeSnapshot(batch.folder.path());
-    const std::vector<std::string> all = AllOutputs();
-    std::size_t full = 0;
-    while (full < all.size() && now.at(all[full]) == batch.fresh.at(all[full])) ++full;
-    ASSERT_LT(full, all.size());
-    batch.Check(run, std::vector<std::string>(all.begin() + static_cast<long>(full), all.end()),
-                kSources);
+      // The first output that is not new marks where the disk filled up.
+      const Snapshot now = TakeSnapshot(batch.folder.path());
+      const std::vector<std::string> all = AllOutputs();
+      std::size_t full = 0;
+      while (full < all.size() && now.at(all[full]) == batch.fresh.at(all[full])) ++full;
+      ASSERT_LT(full, all.size());
+      batch.Check(run, std::vector<std::string>(all.begin() + static_cast<long>(full), all.end()),
+                  kSources);
+    }
   }
 }
 
@@ -329,10 +340,11 @@ struct Shape {
   int routes;  // in each file
 };
 
-// Every file of a command reaches the disk with one flush, before the first
-// takes its name, and the folders with one more, after the last: never a
-// flush per file, for a batch of many files as for a file of many routes.
-TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
+// Every file of a command is flushed on its own, before the first takes its
+// name, and the folders with one flush, after the last: a command waits for
+// its own bytes only, for a batch of many files as for a file of many
+// routes.
+TEST(DurableOutputs, EachFileFlushedBeforeTheRenamesAndTheFoldersOnceAfter) {
   for (const Shape shape : {Shape{"batch", 60, 2}, Shape{"many_routes", 1, 1500}}) {
     SCOPED_TRACE(shape.label);
     TempFolder folder;
@@ -343,11 +355,11 @@ TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
     FailingFileSystem fs(log.Recorder());
     std::ostringstream out, err;
     ASSERT_EQ(RunConvert({"--all", folder.path() + "r0.rte"}, out, err, fs), 0) << err.str();
-    EXPECT_EQ(fs.FileFlushes(), 1);
-    EXPECT_EQ(fs.FolderFlushes(), 1);
-
     // Per file: its copy, Ozi/r.wpt, Compe/r.wpt and one Compe file per route.
     const std::size_t outputs = static_cast<std::size_t>(shape.files) * (3 + shape.routes);
+    EXPECT_EQ(fs.FileFlushes(), static_cast<int>(outputs));
+    EXPECT_EQ(fs.FolderFlushes(), 1);
+
     ASSERT_EQ(log.calls.size(), 2 * outputs + 2);
     for (std::size_t i = 0; i < outputs; ++i) {
       EXPECT_EQ(log.calls[i].first, Call::FlushFiles) << i;
@@ -363,8 +375,8 @@ TEST(DurableOutputs, OneFlushBeforeTheRenamesAndOneForTheFoldersAfter) {
 }
 
 // Tracks, GPX inputs and the GPX written with --gpx take the same way to the
-// disk as routes and waypoints: every output and the copy flushed at once
-// before the first takes its name, the folders after the last. Too large to
+// disk as routes and waypoints: every output and the copy flushed before
+// the first takes its name, the folders after the last. Too large to
 // hold, each is refused unread, naming itself, with nothing written.
 TEST(DurableOutputs, TracksAndGpxShareTheFlushAndTheSizeLimit) {
   struct Input {
@@ -405,9 +417,9 @@ TEST(DurableOutputs, TracksAndGpxShareTheFlushAndTheSizeLimit) {
     DiskLog log;
     FailingFileSystem fs(log.Recorder());
     ASSERT_EQ(RunConvert({"--gpx", path}, out, err, fs), 0) << err.str();
-    EXPECT_EQ(fs.FileFlushes(), 1);
-    EXPECT_EQ(fs.FolderFlushes(), 1);
     const std::size_t outputs = input.outputs.size();
+    EXPECT_EQ(fs.FileFlushes(), static_cast<int>(outputs));
+    EXPECT_EQ(fs.FolderFlushes(), 1);
     ASSERT_GE(log.calls.size(), 2 * outputs);
     std::vector<std::string> renamed;
     for (std::size_t i = 0; i < outputs; ++i) {
@@ -479,46 +491,69 @@ TEST(DurableOutputs, APowerCutBeforeTheRenamesLeavesTheOldOutputsWhole) {
   }
 }
 
-// The host's own file system, stopped dead at one of its flushes.
-class StopAtFlush final : public ForwardingFileSystem {
- public:
-  explicit StopAtFlush(Call stop) : stop_(stop) {}
-  IoResult FlushFiles(const std::vector<std::string>& files) override {
-    if (stop_ == Call::FlushFiles) std::_Exit(kPowerCut);
-    return inner_.FlushFiles(files);
-  }
-  IoResult FlushFolders(const std::vector<std::string>& folders) override {
-    if (stop_ == Call::FlushFolders) std::_Exit(kPowerCut);
-    return inner_.FlushFolders(folders);
-  }
-
- private:
-  Call stop_;
+struct Stop {
+  const char* label;
+  Call call;
+  bool unnamed;
 };
 
-// On the host, outputs may be files without a name until the commit names
-// them. Stopped before the flush, a batch leaves every output as it was and
-// nothing else behind; stopped after the names were given and before the
-// folders are flushed, every output is new and whole, and again nothing
-// else is there.
-TEST(DurableOutputs, TheHostLeavesNoTemporaryWhereverTheProcessStops) {
-  for (const Call stop : {Call::FlushFiles, Call::FlushFolders}) {
-    SCOPED_TRACE(stop == Call::FlushFiles ? "before the flush" : "before the folders' flush");
+// Stopped dead at any step of the way to the disk, through named
+// temporaries or unnamed files, a batch leaves every output and every copy
+// as it was or new and whole, and the next run leaves no temporary behind.
+// Stopped between the hidden name that an unnamed file takes and its
+// rename over the older output, the hidden file holds that output whole.
+TEST(DurableOutputs, StoppedAtAnyStepTheNextRunLeavesNothingBehind) {
+  for (const Stop stop :
+       {Stop{"named: writing", Call::Write, false},
+        Stop{"named: flushing", Call::FlushFiles, false},
+        Stop{"named: renaming", Call::Rename, false},
+        Stop{"named: flushing the folders", Call::FlushFolders, false},
+        Stop{"unnamed: creating", Call::CreateUnnamed, true},
+        Stop{"unnamed: writing", Call::Write, true},
+        Stop{"unnamed: flushing", Call::FlushFiles, true},
+        Stop{"unnamed: taking the hidden name", Call::Link, true},
+        Stop{"unnamed: between the hidden name and the rename", Call::Rename, true},
+        Stop{"unnamed: flushing the folders", Call::FlushFolders, true}}) {
+    SCOPED_TRACE(stop.label);
     Batch batch(false);
     EXPECT_EXIT(
         {
-          StopAtFlush fs(stop);
+          FailingFileSystem fs([&](Call call, const std::string&) {
+            if (call == stop.call) std::_Exit(kPowerCut);
+            return false;
+          });
+          if (stop.unnamed) fs.UseUnnamedFiles();
           ConvertFolder(batch.folder, fs);
           std::_Exit(0);
         },
         ::testing::ExitedWithCode(kPowerCut), "");
+
+    std::vector<std::string> outputs = AllOutputs();
+    for (const std::string& source : kSources) outputs.push_back("Ozi/" + source + ".rte");
     const Snapshot now = TakeSnapshot(batch.folder.path());
-    const Snapshot& expected = stop == Call::FlushFiles ? batch.old : batch.fresh;
-    for (const std::string& output : AllOutputs()) {
+    for (const std::string& output : outputs) {
       ASSERT_EQ(now.count(output), 1u) << output;
-      EXPECT_TRUE(now.at(output) == expected.at(output)) << output;
+      EXPECT_TRUE(now.at(output) == batch.fresh.at(output) ||
+                  now.at(output) == batch.old.at(output))
+          << output << " is torn";
     }
+    const std::vector<std::string> left = testing::Leftovers(batch.folder.path());
+    if (stop.unnamed && stop.call == Call::Rename) {
+      ASSERT_EQ(left.size(), 1u);
+      const std::string bytes = testing::ReadBytes(left[0]);
+      EXPECT_TRUE(std::any_of(batch.fresh.begin(), batch.fresh.end(),
+                              [&](const auto& output) { return output.second == bytes; }))
+          << left[0] << " holds no new output whole";
+    } else if (stop.unnamed) {
+      EXPECT_EQ(left, std::vector<std::string>{});
+    }
+
+    EXPECT_EQ(ConvertFolder(batch.folder, HostFileSystem()).code, 0);
     EXPECT_EQ(testing::Leftovers(batch.folder.path()), std::vector<std::string>{});
+    const Snapshot after = TakeSnapshot(batch.folder.path());
+    for (const std::string& output : outputs) {
+      EXPECT_TRUE(after.at(output) == batch.fresh.at(output)) << output;
+    }
   }
 }
 
@@ -532,14 +567,17 @@ std::size_t OpenDescriptors() {
 
 // Every way a batch can fail closes what it opened.
 TEST(FailingDiskBatch, NoFailureLeavesADescriptorOpen) {
-  for (const Call failing : {Call::ReadFile, Call::Write, Call::Close, Call::Rename,
+  for (const Call failing : {Call::ReadFile, Call::Write, Call::Close, Call::Rename, Call::Link,
                              Call::FlushFiles, Call::FlushFolders}) {
-    SCOPED_TRACE(static_cast<int>(failing));
-    Batch batch(false);
-    FailingFileSystem fs([&](Call call, const std::string&) { return call == failing; });
-    const std::size_t before = OpenDescriptors();
-    EXPECT_EQ(ConvertFolder(batch.folder, fs).code, 1);
-    EXPECT_EQ(OpenDescriptors(), before);
+    for (const bool unnamed : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(failing)) + (unnamed ? " unnamed" : ""));
+      Batch batch(false);
+      FailingFileSystem fs([&](Call call, const std::string&) { return call == failing; });
+      if (unnamed) fs.UseUnnamedFiles();
+      const std::size_t before = OpenDescriptors();
+      EXPECT_EQ(ConvertFolder(batch.folder, fs).code, unnamed || failing != Call::Link ? 1 : 0);
+      EXPECT_EQ(OpenDescriptors(), before);
+    }
   }
 }
 

@@ -1,16 +1,19 @@
 // Hostile inputs where names are bytes, entries can be FIFOs and links,
 // and only "/" separates folders.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
 
+#include "hardening/disk_snapshot.h"
 #include "hardening/hostile_files.h"
 
 namespace vialtrex::hostile {
@@ -250,6 +253,66 @@ TEST(HostileFiles, TemporariesOfAStoppedRunAreRemovedByTheNext) {
   EXPECT_FALSE(folder.Exists("Compe/.vialtrex-1-7.tmp"));
   EXPECT_EQ(folder.Read("Compe/.vialtrex-notas.tmp"), "del usuario");
   EXPECT_TRUE(folder.Exists("Compe/x.wpt"));
+}
+
+// The host's file system, watching the descriptor limit whenever a
+// temporary is made.
+class LimitWatch final : public ForwardingFileSystem {
+ public:
+  rlim_t highest = 0;
+  int unnamed = 0, named = 0;
+
+  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override {
+    IoResult created = inner_.CreateUnnamed(folder, out);
+    unnamed += out ? 1 : 0;
+    Note();
+    return created;
+  }
+  IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override {
+    ++named;
+    Note();
+    return inner_.CreateNew(path, out);
+  }
+
+ private:
+  void Note() {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    highest = std::max(highest, limit.rlim_cur);
+  }
+};
+
+// Under a low descriptor limit (ulimit -n 64), a file of 300 routes is
+// converted whole: past the unnamed files the limit leaves room for, the
+// outputs go through named temporaries, nothing is left behind, and the
+// limit, which the rest of the process and the programs it starts share,
+// is never raised.
+TEST(HostileFiles, ALowDescriptorLimitIsNeverRaised) {
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  struct rlimit low = before;
+  low.rlim_cur = std::min<rlim_t>(64, before.rlim_max);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  TempFolder folder;
+  std::string content = kOziRouteHeader;
+  for (int route = 1; route <= 300; ++route) {
+    const std::string number = std::to_string(route);
+    content += "R," + number + ",r\r\n" + RoutePoint(number, "P");
+  }
+  const std::string path = folder.Write("x.rte", content);
+  LimitWatch fs;
+  std::ostringstream out, err;
+  const int code = RunConvert({path}, out, err, fs);
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(fs.highest, low.rlim_cur);
+  EXPECT_GT(fs.unnamed, 0);
+  EXPECT_GT(fs.named, 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() + "Compe"),
+                          std::filesystem::directory_iterator()),
+            301);
+  EXPECT_TRUE(folder.Exists("Compe/x_R300.rte"));
+  EXPECT_EQ(testing::Leftovers(folder.path()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,12 +31,55 @@ class FailingStream final : public OutputStream {
   std::string reason_;
 };
 
+// The host's unnamed file, with the same faults as a named one; it is
+// known by its folder until it has a name.
+class FailingUnnamed final : public UnnamedFile {
+ public:
+  FailingUnnamed(std::unique_ptr<UnnamedFile> inner,
+                 std::function<bool(Call, const std::string&)> fails, std::string folder,
+                 std::string reason)
+      : inner_(std::move(inner)),
+        fails_(std::move(fails)),
+        folder_(std::move(folder)),
+        reason_(std::move(reason)) {}
+
+  IoResult Write(std::string_view bytes) override {
+    if (fails_(Call::Write, folder_)) {
+      inner_->Write(bytes.substr(0, bytes.size() / 2));
+      return IoResult::Failure(reason_);
+    }
+    return inner_->Write(bytes);
+  }
+  IoResult Close() override {
+    IoResult closed = inner_->Close();
+    if (fails_(Call::Close, folder_)) return IoResult::Failure(reason_);
+    return closed;
+  }
+  void NarrowPermissions(const std::string& like) override { inner_->NarrowPermissions(like); }
+  void TakePermissions(const std::string& like) override { inner_->TakePermissions(like); }
+  IoResult Flush() override {
+    if (fails_(Call::FlushFiles, folder_)) return IoResult::Failure(reason_);
+    return inner_->Flush();
+  }
+  IoResult Link(const std::string& path) override {
+    if (fails_(Call::Link, path)) return IoResult::Failure(reason_);
+    return inner_->Link(path);
+  }
+
+ private:
+  std::unique_ptr<UnnamedFile> inner_;
+  std::function<bool(Call, const std::string&)> fails_;
+  std::string folder_;
+  std::string reason_;
+};
+
 }  // namespace
 
 FailingFileSystem::FailingFileSystem(Rule rule, std::string reason)
     : rule_(std::move(rule)), reason_(std::move(reason)), host_(HostFileSystem()) {}
 
 bool FailingFileSystem::Fails(Call call, const std::string& path) const {
+  const std::lock_guard lock(mutex_);
   return rule_(call, path);
 }
 
@@ -75,6 +118,21 @@ IoResult FailingFileSystem::CreateNew(const std::string& path, std::unique_ptr<O
   return created;
 }
 
+IoResult FailingFileSystem::CreateUnnamed(const std::string& folder,
+                                          std::unique_ptr<UnnamedFile>& out) {
+  out.reset();
+  if (!unnamed_) return IoResult::Success();
+  if (Fails(Call::CreateUnnamed, folder)) return IoResult::Failure(reason_);
+  std::unique_ptr<UnnamedFile> inner;
+  IoResult created = host_.CreateUnnamed(folder, inner);
+  if (inner) {
+    out = std::make_unique<FailingUnnamed>(
+        std::move(inner), [this](Call call, const std::string& path) { return Fails(call, path); },
+        folder, reason_);
+  }
+  return created;
+}
+
 IoResult FailingFileSystem::Rename(const std::string& from, const std::string& to) {
   if (Fails(Call::Rename, to)) return IoResult::Failure(reason_);
   return host_.Rename(from, to);
@@ -82,6 +140,10 @@ IoResult FailingFileSystem::Rename(const std::string& from, const std::string& t
 
 void FailingFileSystem::NarrowPermissions(const std::string& path, const std::string& like) {
   host_.NarrowPermissions(path, like);
+}
+
+void FailingFileSystem::TakePermissions(const std::string& path, const std::string& like) {
+  host_.TakePermissions(path, like);
 }
 
 IoResult FailingFileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
@@ -95,7 +157,10 @@ IoResult FailingFileSystem::Remove(const std::string& path) {
 }
 
 IoResult FailingFileSystem::FlushFiles(const std::vector<std::string>& files) {
-  ++fileFlushes_;
+  {
+    const std::lock_guard lock(mutex_);
+    ++fileFlushes_;
+  }
   for (const std::string& file : files) {
     if (Fails(Call::FlushFiles, file)) return IoResult::Failure(reason_);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "core/filesystem.h"
@@ -20,8 +21,10 @@ enum class Call {
   RenameNoReplace,
   Remove,
   ListNames,
-  FlushFiles,    // asked once for each file of the flush
-  FlushFolders,  // asked once for each folder of the flush
+  FlushFiles,     // asked once for each file of the flush, unnamed ones with their folder
+  FlushFolders,   // asked once for each folder of the flush
+  CreateUnnamed,  // with the folder
+  Link,           // an unnamed file given its name, or a hidden one before its rename
 };
 
 class FailingFileSystem final : public FileSystem {
@@ -29,7 +32,11 @@ class FailingFileSystem final : public FileSystem {
   // Returns true when `call` on `path` must fail.
   using Rule = std::function<bool(Call call, const std::string& path)>;
 
+  // The rule is asked under a lock: the flushes run several at a time.
   explicit FailingFileSystem(Rule rule, std::string reason = "disco lleno");
+  // Outputs go through the host's unnamed files, where it has them, rather
+  // than named temporaries only.
+  void UseUnnamedFiles() { unnamed_ = true; }
 
   EntryKind Kind(const std::string& path) override;
   EntryIdentity Identify(const std::string& path) override;
@@ -42,12 +49,14 @@ class FailingFileSystem final : public FileSystem {
   int FileFlushes() const { return fileFlushes_; }
   int FolderFlushes() const { return folderFlushes_; }
   IoResult CreateNew(const std::string& path, std::unique_ptr<OutputStream>& out) override;
+  IoResult CreateUnnamed(const std::string& folder, std::unique_ptr<UnnamedFile>& out) override;
   IoResult Rename(const std::string& from, const std::string& to) override;
   IoResult RenameNoReplace(const std::string& from, const std::string& to) override;
   IoResult Remove(const std::string& path) override;
   IoResult FlushFiles(const std::vector<std::string>& files) override;
   IoResult FlushFolders(const std::vector<std::string>& folders) override;
   void NarrowPermissions(const std::string& path, const std::string& like) override;
+  void TakePermissions(const std::string& path, const std::string& like) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   IoResult ListNames(const std::string& folder, std::vector<std::string>& names) override;
   std::string ExecutableFolder() override;
@@ -59,6 +68,8 @@ class FailingFileSystem final : public FileSystem {
   std::string reason_;
   FileSystem& host_;
   std::uint64_t memory_ = 0;
+  bool unnamed_ = false;
+  mutable std::mutex mutex_;
   int fileFlushes_ = 0;
   int folderFlushes_ = 0;
 };
