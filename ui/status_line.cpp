@@ -110,7 +110,7 @@ Tally TallyOf(const CommandReport& report) {
     bool compe = false;
     bool gpx = false;
     for (const Format format : result.recognised) {
-      if (format == Format::Gpx) {
+      if (IsDocumentFormat(format)) {
         gpx = true;
         continue;
       }
