@@ -82,6 +82,7 @@ const char* const kUsualVersions[] = {"OziExplorer Route File Version 1.0",
 constexpr int kFailuresInText = 10;
 
 constexpr const char* kGpxFilter = "Ficheros GPX (*.gpx)";
+constexpr const char* kKmlFilter = "Ficheros KML (*.kml *.kmz)";
 
 const char* const kRouteHint =
     "Seleccionar el fichero de ruta .rte\n"
@@ -96,6 +97,9 @@ const char* const kWaypointHint =
 const char* const kGpxHint =
     "Escribe además un fichero GPX con todo lo que contiene cada fichero convertido\n"
     "en el subdirectorio \\Gpx, para cualquier otro programa de GPS";
+const char* const kKmlHint =
+    "Escribe además un fichero KML con todo lo que contiene cada fichero convertido\n"
+    "en el subdirectorio \\Kml, para verlo en Google Earth";
 const char* const kTrackHint =
     "Seleccionar el fichero de track .plt o .trk\n"
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
@@ -301,6 +305,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   CbGpx = Named(new QCheckBox(QString::fromUtf8("También &GPX"), this), "CbGpx");
   CbGpx->resize(CbGpx->sizeHint().width(), 17);
   vialtrex::ui::SetHint(CbGpx, kGpxHint);
+  CbKml = Named(new QCheckBox(QString::fromUtf8("También &KML"), this), "CbKml");
+  CbKml->resize(CbKml->sizeHint().width(), 17);
+  vialtrex::ui::SetHint(CbKml, kKmlHint);
   CbMapa = Named(new QCheckBox(QStringLiteral("&Mapa"), this), "CbMapa");
   CbMapa->resize(CbMapa->sizeHint().width(), 17);
   CbMapa->setToolTip(QStringLiteral("Muestra u oculta el mapa, el perfil y las cifras"));
@@ -335,6 +342,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {BtnTrack, "Abrir fichero de track"},
       {CbTodos, "Todos los ficheros del directorio"},
       {CbGpx, "Escribir también un fichero GPX"},
+      {CbKml, "Escribir también un fichero KML"},
       {EditFichero, "Fichero"},
       {EditVersion, "Versión"},
       {EditDatum, "Datum"},
@@ -353,9 +361,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
 
   // Tab follows the window as it is read: row by row, left to right; the
   // map's check box, beside the tables, last.
-  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,    BtnAyuda, BtnTrack,
-                               EditFichero, EditVersion, EditDatum,  CbGpx,    Sgr,
-                               Sgw,         LblEstado,   BtnCarpeta, CbMapa};
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,   BtnAyuda,   BtnTrack,
+                               EditFichero, EditVersion, EditDatum, CbKml,      CbGpx,
+                               Sgr,         Sgw,         LblEstado, BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -511,6 +519,7 @@ void TForm1::PlaceControls() {
   EditFichero->resize(569 + wider, EditFichero->height());
   // Between the datum box and the route table, its right edge under theirs.
   CbGpx->move(right - CbGpx->width(), 77);
+  CbKml->move(CbGpx->x() - 2 * kMargin - CbKml->width(), 77);
   // In the row of the point table's label, where the design leaves room.
   CbMapa->move(right - CbMapa->width(), 211 + routesTaller);
   EditDatum->resize(325 + wider, EditDatum->height());
@@ -533,9 +542,12 @@ void TForm1::OpenCommand(Family family, const QString& filter) {
   // routes, waypoints and tracks at once. A GPX file is read as GPX
   // whichever command chose it; with the box ticked, the folder's GPX
   // files are the batch.
-  const QString chosen = ChooseFile(filter + QStringLiteral(";;") + QLatin1String(kGpxFilter));
-  if (QFileInfo(chosen).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
-    family = Family::Gpx;
+  // KML and KMZ files, which hold the same, are read as GPX is.
+  const QString chosen = ChooseFile(filter + QStringLiteral(";;") + QLatin1String(kGpxFilter) +
+                                    QStringLiteral(";;") + QLatin1String(kKmlFilter));
+  const QString suffix = QFileInfo(chosen).suffix();
+  for (const char* document : {"gpx", "kml", "kmz"}) {
+    if (suffix.compare(QLatin1String(document), Qt::CaseInsensitive) == 0) family = Family::Gpx;
   }
   const bool wholeFolder = CbTodos->isChecked();
   // A cancel converts nothing, so the boxes and tables keep showing the
@@ -560,6 +572,7 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
+  ws.AlsoKml = CbKml->isChecked();
   ws.CommandGpx.clear();
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
@@ -817,7 +830,7 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
       jobs.push_back({Family::Waypoint, path, false});
     } else if (is("plt") || is("trk")) {
       jobs.push_back({Family::Track, path, false});
-    } else if (is("gpx")) {
+    } else if (is("gpx") || is("kml") || is("kmz")) {
       jobs.push_back({Family::Gpx, path, false});
     } else if (passedOver != nullptr) {
       passedOver->push_back(path);

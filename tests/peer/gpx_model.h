@@ -114,7 +114,7 @@ inline std::string Trimmed(const std::string& text) {
 
 // Feet fields hold the altitude to the foot at worst; the times to the second.
 inline void ExpectSamePoint(const Point& got, const Point& want, bool altitudes, bool times,
-                     const std::string& where) {
+                            const std::string& where) {
   SCOPED_TRACE(where + " " + want.name);
   EXPECT_EQ(Trimmed(got.name), want.name);
   EXPECT_NEAR(got.lat, want.lat, 1e-6);
