@@ -89,6 +89,15 @@ constexpr const char* kLines[] = {
     "  estado cuenta sus waypoints, rutas y tracks. Con 'También GPX' marcado, o",
     "  con vialtrex-convert --gpx, se escribe además un GPX de cada fichero en Gpx",
     "",
+    " KML y KMZ",
+    " -----------",
+    "  Un KML o un KMZ de Google Earth o de Google My Maps se abre como un GPX (los",
+    "  diálogos ofrecen también los .kml y .kmz) y da los mismos ficheros; su copia",
+    "  va a C:\\Rutas\\Kml. Sus puntos son waypoints, sus líneas rutas y sus",
+    "  gx:Track tracks, en cualquier carpeta del documento. Con 'También KML'",
+    "  marcado, o con vialtrex-convert --kml, se escribe además un KML de cada",
+    "  fichero en Kml, en WGS 84, para verlo en Google Earth; --kmz lo comprime",
+    "",
     " Mapa",
     " -----------",
     "  A la derecha de las tablas, el mapa dibuja lo último leído: las rutas como",
@@ -102,9 +111,9 @@ constexpr const char* kLines[] = {
     "  los tracks la duración y el tiempo en movimiento. 'Guardar imagen...' lo",
     "  guarda en PNG o SVG; la casilla 'Mapa' lo oculta, y se recuerda",
 };
-// The first 48 lines are the help text as it always was; the tracks, GPX
-// and the map came later.
-static_assert(std::size(kLines) == 92);
+// The first 48 lines are the help text as it always was; the tracks, GPX,
+// KML and the map came later.
+static_assert(std::size(kLines) == 101);
 
 }  // namespace
 
