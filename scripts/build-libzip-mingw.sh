@@ -30,16 +30,19 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/libzip-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# zlib with its own MinGW makefile: the static library and its two headers,
-# and a pkg-config file for libzip's.
+# zlib: its library sources compiled as they are (Debian's source has no
+# MinGW makefile), the static library and its two headers, and a
+# pkg-config file for libzip's.
 zlib_source=$("$here/scripts/debian-source.sh" "$cache/src" zlib "$zlib_version")
 rm -rf "$zlib_prefix" "$prefix"
-cp -a "$zlib_source" "$work/zlib"
-nice -n 19 make -C "$work/zlib" -f win32/Makefile.gcc -j "$jobs" PREFIX="$triple-" libz.a \
-  >"$work/zlib.log" || { tail -50 "$work/zlib.log" >&2; exit 1; }
-mkdir -p "$zlib_prefix/lib/pkgconfig" "$zlib_prefix/include"
-cp "$work/zlib/libz.a" "$zlib_prefix/lib/"
-cp "$work/zlib/zlib.h" "$work/zlib/zconf.h" "$zlib_prefix/include/"
+mkdir -p "$work/zlib" "$zlib_prefix/lib/pkgconfig" "$zlib_prefix/include"
+for unit in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+  inftrees trees uncompr zutil; do
+  nice -n 19 "$triple-gcc-posix" -O2 -I"$zlib_source" -c "$zlib_source/$unit.c" \
+    -o "$work/zlib/$unit.o" 2>>"$work/zlib.log" || { tail -50 "$work/zlib.log" >&2; exit 1; }
+done
+"$triple-gcc-ar-posix" rcs "$zlib_prefix/lib/libz.a" "$work"/zlib/*.o
+cp "$zlib_source/zlib.h" "$zlib_source/zconf.h" "$zlib_prefix/include/"
 zlib_upstream=${zlib_version#*:}
 zlib_upstream=${zlib_upstream%%[.-][a-z]*}
 cat >"$zlib_prefix/lib/pkgconfig/zlib.pc" <<PC
