@@ -120,10 +120,20 @@ class CoordinateStream {
   bool tooLong_ = false;
 };
 
-// One gx:Track as read: its times and its positions, paired at the end.
-struct TrackPiece {
-  std::vector<std::string> times;
-  std::vector<Vertex> coords;
+// A track as its gx:Track elements stream in: each gx:coord is paired with
+// the <when> of its rank, which KML puts before the positions, and kept
+// at once in the track's compact store, as a track may have millions.
+struct TrackBuilder {
+  Track track;
+  std::vector<TrackTime> times;  // of the gx:Track being read
+  std::size_t coords = 0;        // read of it so far
+  bool segmentStarts = true;
+
+  void StartSegment() {
+    times.clear();
+    coords = 0;
+    segmentStarts = true;
+  }
 };
 
 struct Placemark {
@@ -131,8 +141,7 @@ struct Placemark {
   bool timed = false;  // a TimeStamp or a TimeSpan
   std::vector<Vertex> points;
   std::vector<std::vector<Vertex>> lines;
-  // The tracks: each a list of segments.
-  std::vector<std::vector<TrackPiece>> tracks;
+  std::vector<TrackBuilder> tracks;
 };
 
 class KmlParser final : public GuardedXmlParser {
@@ -201,7 +210,7 @@ class KmlParser final : public GuardedXmlParser {
       case Context::MultiTrack:
         if (local == "gx:Track") {
           context = Context::Track;
-          placemark_.tracks.back().emplace_back();
+          placemark_.tracks.back().StartSegment();
         }
         break;
       case Context::Track:
@@ -224,7 +233,7 @@ class KmlParser final : public GuardedXmlParser {
     if (local == "LineString") return Context::LineString;
     if (local == "MultiGeometry") return Context::MultiGeometry;
     if (local == "gx:Track") {
-      placemark_.tracks.emplace_back().emplace_back();
+      placemark_.tracks.emplace_back().StartSegment();
       return Context::Track;
     }
     if (local == "gx:MultiTrack") {
@@ -316,7 +325,7 @@ class KmlParser final : public GuardedXmlParser {
         break;
       }
       case Field::TrackWhen:
-        placemark_.tracks.back().back().times.push_back(text_);
+        placemark_.tracks.back().times.push_back(ParseGpxTime(text_));
         break;
       case Field::TrackCoord:
         EndTrackCoord();
@@ -341,13 +350,23 @@ class KmlParser final : public GuardedXmlParser {
       if (end > start) parts.push_back(rest.substr(start, end - start));
       rest.remove_prefix(end);
     }
-    Vertex vertex;
+    TrackBuilder& builder = placemark_.tracks.back();
+    const std::size_t rank = builder.coords++;
+    std::string_view longitude, latitude, altitude;
     if (parts.size() >= 2) {
-      vertex.longitude.assign(NumberText(parts[0], 180));
-      vertex.latitude.assign(NumberText(parts[1], 90));
-      if (parts.size() >= 3) vertex.altitude.assign(NumberText(parts[2], 0));
+      longitude = NumberText(parts[0], 180);
+      latitude = NumberText(parts[1], 90);
+      if (parts.size() >= 3) altitude = NumberText(parts[2], 0);
     }
-    placemark_.tracks.back().back().coords.push_back(std::move(vertex));
+    if (latitude.empty() || longitude.empty()) {
+      ++reading_.skippedPoints;
+      return;
+    }
+    Track& track = builder.track;
+    track.AddPoint(latitude, longitude, altitude,
+                   rank < builder.times.size() ? builder.times[rank] : kNoTime,
+                   builder.segmentStarts || track.points.empty());
+    builder.segmentStarts = false;
   }
 
   static DocumentPoint PointOf(const Vertex& vertex) {
@@ -401,23 +420,11 @@ class KmlParser final : public GuardedXmlParser {
       route.points.reserve(line.size());
       for (const Vertex& vertex : line) route.points.push_back(PointOf(vertex));
     }
-    for (const std::vector<TrackPiece>& pieces : p.tracks) {
+    for (TrackBuilder& builder : p.tracks) {
+      if (builder.track.points.empty()) continue;
       Track& track = NewTrack(p.name);
-      for (const TrackPiece& piece : pieces) {
-        bool segmentStarts = true;
-        for (std::size_t i = 0; i < piece.coords.size(); ++i) {
-          const Vertex& vertex = piece.coords[i];
-          if (vertex.latitude.empty() || vertex.longitude.empty()) {
-            ++reading_.skippedPoints;
-            continue;
-          }
-          const TrackTime time = i < piece.times.size() ? ParseGpxTime(piece.times[i]) : kNoTime;
-          track.AddPoint(vertex.latitude, vertex.longitude, vertex.altitude, time,
-                         segmentStarts || track.points.empty());
-          segmentStarts = false;
-        }
-      }
-      if (track.points.empty()) tracks.pop_back();
+      track.points = std::move(builder.track.points);
+      track.text = std::move(builder.track.text);
     }
     placemark_ = Placemark();
   }
