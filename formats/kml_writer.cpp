@@ -1,6 +1,7 @@
 #include "formats/kml_writer.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/output.h"
@@ -244,8 +245,7 @@ void ReportLeftOut(Workspace& ws, std::size_t leftOut) {
   }
 }
 
-}  // namespace
-
+// The document WriteKml writes, in memory, for the zip.
 std::string KmlDocument(Workspace& ws, std::size_t& leftOut) {
   std::string text;
   KmlDocumentWriter document(ws, WgsShift::ForDatum(Trim(ws.DatumText)));
@@ -258,6 +258,8 @@ std::string KmlDocument(Workspace& ws, std::size_t& leftOut) {
   leftOut = document.leftOut;
   return text;
 }
+
+}  // namespace
 
 void WriteKml(Workspace& ws, const PathParts& source) {
   if (!HoldsAnything(ws)) return;

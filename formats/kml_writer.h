@@ -4,8 +4,6 @@
 // with their times and altitudes, every position on WGS 84.
 #pragma once
 
-#include <string>
-
 #include "core/paths.h"
 #include "core/workspace.h"
 
@@ -16,8 +14,5 @@ namespace vialtrex {
 // are left out and counted in one report.
 void WriteKml(Workspace& ws, const PathParts& source);
 void WriteKmz(Workspace& ws, const PathParts& source);
-
-// The KML document itself, as WriteKml writes it (for the KMZ and the tests).
-std::string KmlDocument(Workspace& ws, std::size_t& leftOut);
 
 }  // namespace vialtrex
