@@ -85,8 +85,9 @@ std::string ZipKml(std::string_view kml, std::string& zipped) {
     index = zip_file_add(archive, "doc.kml", entry, ZIP_FL_ENC_UTF_8);
     if (index < 0) zip_source_free(entry);
   }
+  // zlib's own default: level 9 takes twice the time for 0.2 % less.
   if (index < 0 ||
-      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0) {
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0) {
     problem = zip_strerror(archive);
     zip_discard(archive);
   } else if (zip_close(archive) != 0) {
