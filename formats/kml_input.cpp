@@ -33,7 +33,7 @@ GpxVerdict ReadKmzFile(Workspace& ws) {
   GpxReading reading;
   if (std::string problem = UnzipKml(ws.FileContent, LargestDocument(ws), kml); !problem.empty()) {
     reading.verdict = GpxVerdict::Refused;
-    reading.reason = "es un zip y no un KMZ legible: " + problem;
+    reading.reason = "no es un KMZ legible: " + problem;
   } else {
     reading = ReadKml(ws, kml);
     if (reading.verdict == GpxVerdict::NotGpx) {

@@ -115,11 +115,11 @@ std::string UnzipKml(std::string_view zip, std::uint64_t limit, std::string& kml
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &error);
-  if (source == nullptr) return "no se pudo abrir como zip: " + ZipError(&error);
+  if (source == nullptr) return "no se pudo abrir el zip (" + ZipError(&error) + ")";
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (archive == nullptr) {
     zip_source_free(source);
-    return "no es un zip legible (" + ZipError(&error) + ")";
+    return "el zip está dañado (" + ZipError(&error) + ")";
   }
   zip_error_fini(&error);
   struct Closer {

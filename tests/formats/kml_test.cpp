@@ -239,7 +239,7 @@ TEST(KmlInput, HostileOrBrokenXmlIsRefusedWithoutAWrite) {
       {"h.kmz", Zip({{"doc.kml", laughs}}), "DOCTYPE"},
       {"h.kmz", Zip({{"leeme.txt", "hola"}}), "ningún documento .kml"},
       {"h.kmz", Zip({{"doc.kml", "<gpx version=\"1.1\"/>"}}), "no es un KML"},
-      {"h.kmz", "PK\x03\x04" + std::string(100, 'x'), "no es un zip legible"},
+      {"h.kmz", "PK\x03\x04" + std::string(100, 'x'), "no es un KMZ legible: el zip está dañado"},
   };
   for (const auto& [name, bytes, reason] : cases) {
     TempFolder folder;
