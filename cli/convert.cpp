@@ -7,6 +7,7 @@
 #include "conversion/figures.h"
 #include "conversion/messages.h"
 #include "core/paths.h"
+#include "formats/kmz.h"
 
 namespace vialtrex {
 
@@ -16,11 +17,11 @@ constexpr const char* kUsage =
     "Uso: vialtrex-convert [opciones] FICHERO|CARPETA...\n"
     "\n"
     "Convierte ficheros de ruta (.rte), de waypoint (.wpt) y de track (.plt, .trk) de\n"
-    "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) a los dos. Copia cada\n"
-    "original en la carpeta Ozi, Compe o Gpx que tiene al lado y escribe allí los\n"
-    "ficheros convertidos.\n"
+    "OziExplorer a CompeGPS y viceversa, y ficheros GPX (.gpx) y KML (.kml, .kmz) a\n"
+    "los dos. Copia cada original en la carpeta Ozi, Compe, Gpx o Kml que tiene al\n"
+    "lado y escribe allí los ficheros convertidos.\n"
     "\n"
-    "Una CARPETA se convierte entera: sus rutas, sus waypoints, sus tracks y sus GPX\n"
+    "Una CARPETA se convierte entera: sus rutas, sus waypoints, sus tracks, sus GPX y KML\n"
     "(hasta 500 de cada clase, por orden de nombre), cada uno según su contenido.\n"
     "\n"
     "  --route     trata cada FICHERO como fichero de ruta (por omisión, si acaba en .rte);\n"
@@ -28,10 +29,14 @@ constexpr const char* kUsage =
     "  --waypoint  trata cada FICHERO como fichero de waypoint (por omisión, si acaba en .wpt)\n"
     "  --track     trata cada FICHERO como fichero de track (por omisión, si acaba en .plt\n"
     "              o en .trk): un track .plt da un .trk de CompeGPS y al revés\n"
-    "              Un FICHERO que acaba en .gpx es GPX: sus waypoints, rutas y tracks\n"
-    "              dan los .wpt, .rte, .plt y .trk de OziExplorer y de CompeGPS\n"
+    "              Un FICHERO que acaba en .gpx, .kml o .kmz es GPX o KML: sus waypoints,\n"
+    "              rutas y tracks dan los .wpt, .rte, .plt y .trk de OziExplorer y de\n"
+    "              CompeGPS\n"
     "  --gpx       escribe además, en la carpeta Gpx, un GPX 1.1 con todo lo que\n"
     "              contiene cada FICHERO\n"
+    "  --kml       escribe además, en la carpeta Kml, un KML (Google Earth) con todo\n"
+    "              lo que contiene cada FICHERO\n"
+    "  --kmz       lo mismo, comprimido como KMZ\n"
     "  --all       convierte todos los ficheros de la misma clase de la carpeta de\n"
     "              FICHERO (hasta 500, y siempre FICHERO); FICHERO no tiene por qué\n"
     "              existir\n"
@@ -73,7 +78,7 @@ bool IsTrack(const OpenResult& result) {
 }
 
 bool IsGpx(const OpenResult& result) {
-  return result.recognised.size() == 1 && result.recognised[0] == Format::Gpx;
+  return result.recognised.size() == 1 && IsDocumentFormat(result.recognised[0]);
 }
 
 // The figures of each file read, kept until the file's line is printed.
@@ -168,6 +173,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::optional<Family> forced;
   bool all = false;
   bool alsoGpx = false;
+  bool alsoKml = false;
+  bool alsoKmz = false;
   bool figures = false;
   bool quiet = false;
   std::vector<std::string> names;
@@ -190,6 +197,14 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       kind = Family::Track;
     } else if (!optionsEnded && arg == "--gpx") {
       alsoGpx = true;
+    } else if (!optionsEnded && arg == "--kml") {
+      alsoKml = true;
+    } else if (!optionsEnded && arg == "--kmz") {
+      if (!KmzSupported()) {
+        err << "vialtrex-convert: esta compilación no escribe KMZ" << kSeeHelp;
+        return 2;
+      }
+      alsoKmz = true;
     } else if (!optionsEnded && arg == "--resumen") {
       figures = true;
     } else if (!optionsEnded && arg == "--all") {
@@ -242,13 +257,15 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       family = Family::Waypoint;
     } else if (EndsWithNoCase(name, ".plt") || EndsWithNoCase(name, ".trk")) {
       family = Family::Track;
-    } else if (EndsWithNoCase(name, ".gpx")) {
+    } else if (EndsWithNoCase(name, ".gpx") || EndsWithNoCase(name, ".kml") ||
+               EndsWithNoCase(name, ".kmz")) {
       family = Family::Gpx;
     } else if (EndsWithNoCase(name, ".map") || EndsWithNoCase(name, ".imp")) {
       family = Family::Map;
     } else {
       err << "vialtrex-convert: " << name
-          << ": no acaba en .rte, .wpt, .plt, .trk, .gpx, .map ni .imp; indique --route, "
+          << ": no acaba en .rte, .wpt, .plt, .trk, .gpx, .kml, .kmz, .map ni .imp; indique "
+             "--route, "
              "--waypoint o "
              "--track"
           << kSeeHelp;
@@ -260,6 +277,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   Workspace ws(fs);
   InitTables(ws);
   ws.AlsoGpx = alsoGpx;
+  ws.AlsoKml = alsoKml;
+  ws.AlsoKmz = alsoKmz;
   bool failed = false;
   std::size_t planned = 0, handed = 0, converted = 0, leftOut = 0, writeFailures = 0;
   // The kinds a folder argument found nothing of, by folder: a folder
@@ -287,7 +306,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         emptyKinds = emptyFolder == job.path ? emptyKinds + 1 : 1;
         emptyFolder = job.path;
         if (emptyKinds == std::size(kFolderFamilies)) {
-          err << job.path << ": no hay ficheros .rte, .wpt, .plt, .trk, .gpx, .map ni .imp\n";
+          err << job.path
+              << ": no hay ficheros .rte, .wpt, .plt, .trk, .gpx, .kml, .kmz, .map ni .imp\n";
           failed = true;
         }
       } else {

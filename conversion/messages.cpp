@@ -52,6 +52,11 @@ std::string DescribeFailure(const Failure& failure) {
              ": sus coordenadas están en el datum " + Quoted(failure.reason) +
              ", que no se sabe pasar a WGS 84 (el datum de todo GPX); los demás ficheros sí se "
              "han escrito";
+    case Failure::Kind::KmlDatum:
+      return "No se escribió el KML de " + Quoted(failure.path) +
+             ": sus coordenadas están en el datum " + Quoted(failure.reason) +
+             ", que no se sabe pasar a WGS 84 (el datum de todo KML); los demás ficheros sí se "
+             "han escrito";
     case Failure::Kind::OutputNameTaken:
       return "No se escribió " + Quoted(failure.path) + ": " + failure.reason;
     case Failure::Kind::OutOfMemory:
@@ -89,6 +94,9 @@ std::string DescribeWarning(const Warning& warning) {
                   : " puntos sin latitud y longitud válidas se han pasado por alto");
     case Warning::Kind::GpxOutputPoints:
       return Quoted(warning.path) + ": el GPX escrito deja fuera " + count +
+             (one ? " punto sin coordenadas en grados" : " puntos sin coordenadas en grados");
+    case Warning::Kind::KmlOutputPoints:
+      return Quoted(warning.path) + ": el KML escrito deja fuera " + count +
              (one ? " punto sin coordenadas en grados" : " puntos sin coordenadas en grados");
     case Warning::Kind::SkippedTrackLines:
       return Quoted(warning.path) + ": se " + (one ? "ha pasado" : "han pasado") + " por alto " +
@@ -210,6 +218,10 @@ std::string DescribeFormat(Format format) {
       return "track de CompeGPS";
     case Format::Gpx:
       return "GPX";
+    case Format::Kml:
+      return "KML";
+    case Format::Kmz:
+      return "KMZ";
     case Format::OziMap:
       return "mapa de OziExplorer";
     case Format::CompeMap:

@@ -10,6 +10,7 @@
 #include "core/speed/large_pages.h"
 #include "core/text.h"
 #include "formats/gpx_writer.h"
+#include "formats/kml_writer.h"
 #include "formats/ozi_track.h"
 #include "formats/utf8_input.h"
 
@@ -302,6 +303,8 @@ void ConvertRows(Workspace& ws, Family family, const std::string& path, const Pa
     }
     // The GPX of a GPX input is its copy.
     if (ws.AlsoGpx && row.format != Format::Gpx) WriteGpx(ws, source);
+    if (ws.AlsoKml && row.format != Format::Kml) WriteKml(ws, source);
+    if (ws.AlsoKmz && row.format != Format::Kmz) WriteKmz(ws, source);
     result.status = OpenStatus::Converted;
     result.recognised.push_back(row.format);
   }

@@ -11,7 +11,8 @@ void Workspace::Report(Failure::Kind kind, std::string path, std::string reason)
   // A route writer prepares its subfolder once per route: one folder that
   // cannot be made is one failure, not one per route; a route file read as
   // both route formats refuses its GPX once.
-  if ((kind == Failure::Kind::CreateFolder || kind == Failure::Kind::GpxDatum) &&
+  if ((kind == Failure::Kind::CreateFolder || kind == Failure::Kind::GpxDatum ||
+       kind == Failure::Kind::KmlDatum) &&
       std::find(Failures.begin(), Failures.end(), failure) != Failures.end()) {
     return;
   }

@@ -29,6 +29,7 @@ struct Failure {
     GpxRefused,         // a GPX file that is not read at all; the reason says why
     GpxEmpty,           // a GPX file without a waypoint, route or track point
     GpxDatum,           // no GPX written: the source's datum has no known shift to WGS 84
+    KmlDatum,           // no KML or KMZ written, for the same reason
     OutputNameTaken,    // an output of this command already has every name it may take
     OutOfMemory,        // memory ran out while the file was converted: nothing written
   };
@@ -57,6 +58,7 @@ struct Warning {
     GpxReplaced,         // GPX characters without a Windows-1252 form became "?"
     GpxSkippedPoints,    // GPX points without a usable position: left out
     GpxOutputPoints,     // points a GPX output left out, as they have no position
+    KmlOutputPoints,     // points a KML or KMZ output left out, as they have no position
     SkippedTrackLines,   // lines of a track file that hold no valid point: left out
     NoTrackPoints,       // a track file without a single valid point: nothing written
     OziTextChanged,      // commas and line ends an OziExplorer field cannot hold: blanks
@@ -112,6 +114,9 @@ struct Workspace {
 
   // Also write a GPX file of everything each input holds.
   bool AlsoGpx = false;
+  // Also a KML, a KMZ, of everything each input holds.
+  bool AlsoKml = false;
+  bool AlsoKmz = false;
 
   // The window shows the tables of the last file converted: with this
   // set, a file that gives nothing (unrecognised, refused) leaves the

@@ -6,6 +6,7 @@
 #include "formats/compe_track.h"
 #include "formats/compe_waypoints.h"
 #include "formats/gpx_input.h"
+#include "formats/kml_input.h"
 #include "formats/ozi_map.h"
 #include "formats/ozi_route.h"
 #include "formats/ozi_track.h"
@@ -28,6 +29,8 @@ constexpr FormatRow kConversionTable[] = {
   {Format::OziTrack,       Family::Track,    "Ozi",   IsOziTrack,       nullptr,             ReadOziTrack,       {WriteCompeTracks},                                                                                                 nullptr,             nullptr},
   {Format::CompeTrack,     Family::Track,    "Compe", IsCompeTrack,     UnsupportedUtmDatum, ReadCompeTrack,     {WriteOziTracks},                                                                                                   nullptr,             nullptr},
   {Format::Gpx,            Family::Gpx,      "Gpx",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadGpxFile,          nullptr},
+  {Format::Kml,            Family::Gpx,      "Kml",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadKmlFile,          nullptr},
+  {Format::Kmz,            Family::Gpx,      "Kml",   nullptr,          nullptr,             nullptr,            {WriteGpxOziWaypoints, WriteGpxCompeWaypoints, WriteOziRoutes, WriteCompeRoutes, WriteOziTracks, WriteCompeTracks}, ReadKmzFile,          nullptr},
   {Format::OziMap,         Family::Map,      "Ozi",   IsOziMap,         nullptr,             NoTables,           {WriteCompeImpFromOzi},                                                                                             nullptr,              OziMapRefusal},
   {Format::CompeMap,       Family::Map,      "Compe", IsCompeImp,       nullptr,             NoTables,           {WriteOziMapFromCompe},                                                                                             nullptr,              CompeImpRefusal},
 };
@@ -46,7 +49,7 @@ std::string_view PatternOf(Family family) {
     case Family::Track:
       return "*.plt;*.trk";
     case Family::Gpx:
-      return "*.gpx";
+      return "*.gpx;*.kml;*.kmz";
     case Family::Map:
       return "*.map;*.imp";
   }

@@ -22,12 +22,20 @@ enum class Format {
   OziTrack,
   CompeTrack,
   Gpx,
+  Kml,
+  Kmz,
   OziMap,
   CompeMap,
 };
 
-// The open command a format belongs to.
+// The open command a format belongs to. The GPX family holds every
+// document of waypoints, routes and tracks together: GPX, KML and KMZ.
 enum class Family { Route, Waypoint, Track, Gpx, Map };
+
+// A format of the GPX family, whose file holds a whole document.
+inline bool IsDocumentFormat(Format format) {
+  return format == Format::Gpx || format == Format::Kml || format == Format::Kmz;
+}
 
 // Looks at the first line as read and the second one trimmed, both brought
 // to the line width.
@@ -64,7 +72,8 @@ struct FormatRow {
 std::span<const FormatRow> ConversionTable();
 
 // The file pattern of a family's open command: "*.plt;*.trk" for tracks,
-// whose two formats keep their own extensions; "*.gpx" for GPX;
+// whose two formats keep their own extensions; "*.gpx;*.kml;*.kmz" for
+// the documents;
 // "*.map;*.imp" for calibrated maps.
 std::string_view PatternOf(Family family);
 

@@ -24,7 +24,10 @@ void WithWaypointsOnly(Workspace& ws, const PathParts& source,
 }  // namespace
 
 GpxVerdict ReadGpxFile(Workspace& ws) {
-  const GpxReading reading = ReadGpx(ws, ws.FileContent);
+  return ReportDocumentReading(ws, ReadGpx(ws, ws.FileContent));
+}
+
+GpxVerdict ReportDocumentReading(Workspace& ws, const GpxReading& reading) {
   if (reading.verdict == GpxVerdict::Refused) {
     ws.Report(Failure::Kind::GpxRefused, ws.CurrentFile, reading.reason);
     return reading.verdict;

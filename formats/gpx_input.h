@@ -13,6 +13,11 @@ namespace vialtrex {
 // in ws.Failures, and only a Read verdict leaves anything to write.
 GpxVerdict ReadGpxFile(Workspace& ws);
 
+// The reports of a document read (GPX, KML): a refusal or an empty
+// document as failures, points passed over and characters replaced as
+// warnings. The reading's verdict, or Refused for an empty document.
+GpxVerdict ReportDocumentReading(Workspace& ws, const GpxReading& reading);
+
 void WriteGpxOziWaypoints(Workspace& ws, const PathParts& source);
 void WriteGpxCompeWaypoints(Workspace& ws, const PathParts& source);
 

@@ -1,74 +1,45 @@
 #include "formats/gpx_reader.h"
 
-#include <expat.h>
-
 #include <algorithm>
 #include <new>
 #include <vector>
 
 #include "core/speed/large_pages.h"
 #include "core/text.h"
-#include "formats/point_values.h"
-#include "formats/track_values.h"
-#include "formats/utf8_input.h"
-#include "formats/xml_encodings.h"
+#include "formats/document_tables.h"
+#include "formats/guarded_xml.h"
 
 namespace vialtrex {
 
 namespace {
 
-// Well above anything GPX and its extensions nest, far below what would
-// hurt: a document of deeper elements is refused, not followed.
-constexpr int kMaxDepth = 64;
-// A name or description longer than this, or an attribute, is no GPS
-// data but an attack on memory or time.
+// A name or description longer than this is no GPS data but an attack on
+// memory or time.
 constexpr std::size_t kMaxText = 64 * 1024;
-constexpr std::size_t kMaxAttribute = 4 * 1024;
-// Digits beyond these say nothing a GPS could measure; the text is cut,
-// so that a track point's texts always fit its store.
-constexpr std::size_t kMaxNumber = 40;
-// expat takes an int length: the content goes in pieces of this size.
+// The room a track's points are given at once is a bet on the file: a
+// previous track's is given back when it left more unused than this.
 constexpr std::size_t kChunk = 1 << 20;
 // The fewest bytes a track point takes in a document: <trkpt lat="0" lon="0"/>.
 constexpr std::size_t kLeastTrackPoint = 24;
 
 constexpr std::string_view kGpx10 = "http://www.topografix.com/GPX/1/0";
 constexpr std::string_view kGpx11 = "http://www.topografix.com/GPX/1/1";
-constexpr char kNamespaceSeparator = '|';
 
 enum class Context { Document, Gpx, Wpt, Rte, RtePt, Trk, TrkSeg, TrkPt, Leaf, Skip };
 enum class Field { None, Name, Cmt, Desc, Ele, Time };
 
-struct Point {
-  std::string name, cmt, desc, ele, time;  // UTF-8 as read
-  std::string latitude, longitude;
-  bool positioned = false;
-
-  // Emptied for the next point, keeping the room of its texts: a track of
-  // a million points then allocates nothing for them.
-  void Clear() {
-    for (std::string* text : {&name, &cmt, &desc, &ele, &time, &latitude, &longitude}) {
-      text->clear();
-    }
-    positioned = false;
-  }
-};
-
-struct Route {
-  std::string name, cmt, desc;
-  std::vector<Point> points;
-};
+using Point = DocumentPoint;
+using Route = DocumentRoute;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The local name of a GPX element; empty for an element of another
 // namespace (extensions), which is passed over with all it holds.
 std::string_view GpxLocalName(std::string_view name) {
-  const std::size_t separator = name.rfind(kNamespaceSeparator);
-  if (separator == std::string_view::npos) return name;
-  const std::string_view space = name.substr(0, separator);
+  if (name.find(GuardedXmlParser::kNamespaceSeparator) == std::string_view::npos) return name;
+  const std::string_view space = GuardedXmlParser::NamespaceOf(name);
   if (space != kGpx10 && space != kGpx11) return {};
-  return name.substr(separator + 1);
+  return GuardedXmlParser::LocalNameOf(name);
 }
 
 Field FieldOf(std::string_view local, bool pointField) {
@@ -80,127 +51,22 @@ Field FieldOf(std::string_view local, bool pointField) {
   return Field::None;
 }
 
-// A decimal number with no more than kMaxNumber characters, cut in its
-// decimals when longer; empty when it is no decimal number or out of
-// range (`limit` 0: no range). A part of `text`.
-std::string_view NumberText(std::string_view text, int limit) {
-  text = Trim(text);
-  if (limit > 0) {
-    if (!TakeCoordinate(text, limit)) return {};
-  } else {
-    if (!IsDecimal(text)) return {};
-    if (text[0] == '+') text.remove_prefix(1);
-  }
-  if (text.size() > kMaxNumber) {
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos || point >= kMaxNumber - 1) return {};
-    text = text.substr(0, kMaxNumber);
-  }
-  return text;
-}
-
-class GpxParser {
+class GpxParser final : public GuardedXmlParser {
  public:
-  GpxParser(Workspace& ws, GpxReading& reading) : ws_(ws), reading_(reading) {
-    parser_ = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
-    XML_SetUserData(parser_, this);
-    XML_SetElementHandler(parser_, &GpxParser::Start, &GpxParser::End);
-    XML_SetStartDoctypeDeclHandler(parser_, &GpxParser::Doctype);
-    XML_SetEntityDeclHandler(parser_, &GpxParser::Entity);
-    XML_SetUnknownEncodingHandler(parser_, &SingleByteEncoding, nullptr);
-  }
-  ~GpxParser() { XML_ParserFree(parser_); }
-  GpxParser(const GpxParser&) = delete;
-  GpxParser& operator=(const GpxParser&) = delete;
-
-  void Parse(std::string_view content) {
-    size_ = content.size();
-    std::size_t at = 0;
-    do {
-      const std::size_t size = std::min(kChunk, content.size() - at);
-      const bool last = at + size == content.size();
-      if (XML_Parse(parser_, content.data() + at, static_cast<int>(size), last) != XML_STATUS_OK) {
-        Failed();
-        return;
-      }
-      at += size;
-    } while (at < content.size());
-    if (!rootSeen_) reading_.verdict = GpxVerdict::NotGpx;
-  }
+  GpxParser(Workspace& ws, GpxReading& reading)
+      : GuardedXmlParser("GPX"), ws_(ws), reading_(reading) {}
 
   std::vector<Point> waypoints;
   std::vector<Route> routes;
 
  private:
-  static void XMLCALL Start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    static_cast<GpxParser*>(data)->OnStart(name, attributes);
-  }
-  static void XMLCALL End(void* data, const XML_Char*) { static_cast<GpxParser*>(data)->OnEnd(); }
-  static void XMLCALL Text(void* data, const XML_Char* text, int size) {
-    static_cast<GpxParser*>(data)->OnText(std::string_view(text, static_cast<std::size_t>(size)));
-  }
-  static void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    static_cast<GpxParser*>(data)->Refuse(
-        "declara un DOCTYPE, que un GPX no lleva y que puede esconder entidades peligrosas");
-  }
-  static void XMLCALL Entity(void* data, const XML_Char*, int, const XML_Char*, int,
-                             const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
-    static_cast<GpxParser*>(data)->Refuse("declara entidades, que un GPX no lleva");
-  }
-
-  void Refuse(std::string reason) {
-    if (reading_.verdict != GpxVerdict::Refused) {
-      reading_.verdict = GpxVerdict::Refused;
-      reading_.reason = std::move(reason);
-    }
-    XML_StopParser(parser_, XML_FALSE);
-  }
-
-  void NotGpx() {
-    reading_.verdict = GpxVerdict::NotGpx;
-    stopped_ = true;
-    XML_StopParser(parser_, XML_FALSE);
-  }
-
-  // After expat gave up or a handler stopped it.
-  void Failed() {
-    if (reading_.verdict == GpxVerdict::Refused || stopped_) return;
-    const XML_Error error = XML_GetErrorCode(parser_);
-    const auto line = XML_GetCurrentLineNumber(parser_);
-    if (error == XML_ERROR_UNKNOWN_ENCODING || error == XML_ERROR_INCORRECT_ENCODING) {
-      reading_.verdict = GpxVerdict::Refused;
-      reading_.reason =
-          "está en una codificación que no se puede leer (se leen UTF-8, UTF-16, ISO-8859-1, "
-          "ISO-8859-15, Windows-1252 y US-ASCII)";
-      return;
-    }
-    if (!rootSeen_) {
-      reading_.verdict = GpxVerdict::NotGpx;
-      return;
-    }
-    reading_.verdict = GpxVerdict::Refused;
-    reading_.reason = "no es un XML bien formado (línea " +
-                      DecimalText(static_cast<long long>(line)) + ": " + XML_ErrorString(error) +
-                      ")";
-  }
-
-  void OnStart(const XML_Char* rawName, const XML_Char** attributes) {
-    for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
-      if (std::char_traits<char>::length(a[1]) > kMaxAttribute) {
-        Refuse("tiene un atributo de más de 4 KiB");
-        return;
-      }
-    }
-    if (contexts_.size() >= kMaxDepth) {
-      Refuse("anida elementos a más de 64 niveles");
-      return;
-    }
+  void OnStart(std::string_view rawName, const XML_Char** attributes) override {
     const std::string_view local = GpxLocalName(rawName);
     const Context parent = contexts_.empty() ? Context::Document : contexts_.back();
     Context context = Context::Skip;
     switch (parent) {
       case Context::Document:
-        StartRoot(rawName, local, attributes);
+        StartRoot(local, attributes);
         return;
       case Context::Gpx:
         if (local == "wpt") {
@@ -249,10 +115,9 @@ class GpxParser {
     contexts_.push_back(context);
   }
 
-  void StartRoot(std::string_view rawName, std::string_view local, const XML_Char** attributes) {
-    (void)rawName;
+  void StartRoot(std::string_view local, const XML_Char** attributes) {
     if (local != "gpx") {
-      NotGpx();
+      NotThisFormat();
       return;
     }
     std::string_view version;
@@ -264,8 +129,7 @@ class GpxParser {
              "»; se leen las versiones 1.0 y 1.1");
       return;
     }
-    rootSeen_ = true;
-    reading_.verdict = GpxVerdict::Read;
+    AcceptRoot();
     contexts_.push_back(Context::Gpx);
   }
 
@@ -288,7 +152,7 @@ class GpxParser {
     text_.clear();
     // Text is wanted only here: expat need not hand over the blanks
     // between the elements, four calls in five in a recorded track.
-    XML_SetCharacterDataHandler(parser_, &GpxParser::Text);
+    WantText(true);
     return Context::Leaf;
   }
 
@@ -310,9 +174,8 @@ class GpxParser {
     }
     Track& track = ws_.Tracks.emplace_back();
     track.altitudeUnit = Track::AltitudeUnit::Metres;
-    const auto at =
-        static_cast<std::size_t>(std::max<XML_Index>(0, XML_GetCurrentByteIndex(parser_)));
-    const std::size_t rest = size_ - std::min(size_, at);
+    const std::size_t at = ByteIndex();
+    const std::size_t rest = ContentSize() - std::min(ContentSize(), at);
     try {
       ReserveLarge(track.points, rest / kLeastTrackPoint);
       ReserveLarge(track.text, rest);
@@ -322,7 +185,7 @@ class GpxParser {
     }
   }
 
-  void OnText(std::string_view text) {
+  void OnText(std::string_view text) override {
     if (contexts_.empty() || contexts_.back() != Context::Leaf) return;
     if (text_.size() + text.size() > kMaxText) {
       Refuse("tiene un texto de más de 64 KiB");
@@ -331,14 +194,14 @@ class GpxParser {
     text_ += text;
   }
 
-  void OnEnd() {
+  void OnEnd() override {
     if (contexts_.empty()) return;
     const Context context = contexts_.back();
     contexts_.pop_back();
     const Context parent = contexts_.empty() ? Context::Document : contexts_.back();
     switch (context) {
       case Context::Leaf:
-        XML_SetCharacterDataHandler(parser_, nullptr);
+        WantText(false);
         EndField(parent);
         break;
       case Context::Wpt:
@@ -382,7 +245,7 @@ class GpxParser {
                : field_ == Field::Cmt ? &route_.cmt
                                       : &route_.desc;
     } else if (parent == Context::Trk) {
-      if (field_ == Field::Name) ws_.Tracks.back().name = Clean(text_);
+      if (field_ == Field::Name) ws_.Tracks.back().name = CellText(text_, reading_.replaced);
       return;
     }
     if (target != nullptr) target->assign(text_);
@@ -401,25 +264,9 @@ class GpxParser {
     segmentStarts_ = false;
   }
 
- public:
-  // Windows-1252 for the cells: line ends and tabs become blanks, and so
-  // do commas, which end a field in the OziExplorer files. Never cut.
-  std::string Clean(std::string_view utf8) {
-    std::string text = Utf8ToWindows1252(utf8, reading_.replaced);
-    for (char& c : text) {
-      if (static_cast<unsigned char>(c) < 32 || c == ',') c = ' ';
-    }
-    return std::string(Trim(text));
-  }
-
- private:
   Workspace& ws_;
   GpxReading& reading_;
-  XML_Parser parser_;
   std::vector<Context> contexts_;
-  bool rootSeen_ = false;
-  bool stopped_ = false;
-  std::size_t size_ = 0;  // of the whole document
   Field field_ = Field::None;
   std::string text_;
   Point point_;
@@ -477,45 +324,18 @@ GpxReading ReadGpx(Workspace& ws, std::string_view content) {
   ws.PointExtras.clear();
 
   GpxParser parser(ws, reading);
-  parser.Parse(content);
+  const XmlOutcome outcome = parser.Parse(content);
+  reading.verdict = outcome == XmlOutcome::Read      ? GpxVerdict::Read
+                    : outcome == XmlOutcome::Refused ? GpxVerdict::Refused
+                                                     : GpxVerdict::NotGpx;
+  reading.reason = parser.Reason();
   if (reading.verdict != GpxVerdict::Read) {
     ws.Tracks.clear();
     reading.skippedPoints = 0;
     reading.replaced = 0;
     return reading;
   }
-
-  // Waypoints first, then the points of each route, numbered from 1 as
-  // the routes are; a route's points carry its number in column 1.
-  ws.PointExtras.emplace_back();  // row 0, the titles
-  int row = 1;
-  const auto addPoint = [&](const Point& point, const std::string& column1, int number) {
-    ws.Points.GrowFor(row);
-    const std::string& comment = point.cmt.empty() ? point.desc : point.cmt;
-    ws.Points.SetCells(1, row,
-                       {column1, DecimalText(number), parser.Clean(point.name), point.latitude,
-                        point.longitude, parser.Clean(comment)});
-    ws.PointExtras.push_back({std::string(NumberText(point.ele, 0)), ParseGpxTime(point.time)});
-    ++row;
-  };
-  int number = 1;
-  for (const Point& point : parser.waypoints) addPoint(point, "W", number++);
-  int routeNumber = 1;
-  for (const Route& route : parser.routes) {
-    const std::string routeText = DecimalText(routeNumber);
-    ws.Routes.GrowFor(routeNumber);
-    ws.Routes.SetCells(1, routeNumber,
-                       {routeText, parser.Clean(route.name),
-                        parser.Clean(route.cmt.empty() ? route.desc : route.cmt)});
-    number = 1;
-    for (const Point& point : route.points) addPoint(point, routeText, number++);
-    ++routeNumber;
-  }
-  NameUnnamedPoints(ws);
-  // GPX positions are WGS 84 by definition.
-  ws.DatumText = "WGS 84";
-  ws.VersionText.clear();
-  ws.ExtrasFromGpx = true;
+  FillDocumentTables(ws, parser.waypoints, parser.routes, reading.replaced);
   reading.waypoints = parser.waypoints.size();
   reading.routes = parser.routes.size();
   return reading;

@@ -1,6 +1,5 @@
 #include "formats/gpx_writer.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -9,7 +8,7 @@
 #include "formats/datum_shift.h"
 #include "formats/route_points.h"
 #include "formats/track_values.h"
-#include "formats/windows1252.h"
+#include "formats/xml_output.h"
 
 namespace vialtrex {
 
@@ -17,96 +16,30 @@ namespace {
 
 bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
 
-// Windows-1252 text as XML character data in UTF-8. Control characters,
-// which XML 1.0 does not allow, become blanks.
-void AppendXmlText(LineSink& sink, std::string_view text, std::string& scratch) {
-  scratch.clear();
-  AppendWindows1252AsUtf8(scratch, Trim(text));
-  for (const char c : scratch) {
-    switch (c) {
-      case '&':
-        sink.Append("&amp;");
-        break;
-      case '<':
-        sink.Append("&lt;");
-        break;
-      case '>':
-        sink.Append("&gt;");
-        break;
-      case '"':
-        sink.Append("&quot;");
-        break;
-      default:
-        sink.Append(1, static_cast<unsigned char>(c) < 32 ? ' ' : c);
-    }
-  }
-}
-
 void AppendElement(LineSink& sink, std::string_view tag, std::string_view text,
                    std::string& scratch) {
-  if (Trim(text).empty()) return;
-  sink.Append("<");
-  sink.Append(tag);
-  sink.Append(">");
-  AppendXmlText(sink, text, scratch);
-  sink.Append("</");
-  sink.Append(tag);
-  sink.Append(">");
+  AppendXmlElement(sink, tag, text, scratch);
 }
 
-// "2023-06-01T07:00:00Z".
 void AppendTimeElement(LineSink& sink, TrackTime time) {
   if (time == kNoTime) return;
   const CivilTime c = ToCivil(time);
   if (c.year < 0 || c.year > 9999) return;
-  char text[20] = {0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0, ':', 0, 0, 'Z'};
-  PutTwoDigits(text, c.year / 100);
-  PutTwoDigits(text + 2, c.year % 100);
-  PutTwoDigits(text + 5, c.month);
-  PutTwoDigits(text + 8, c.day);
-  PutTwoDigits(text + 11, c.hour);
-  PutTwoDigits(text + 14, c.minute);
-  PutTwoDigits(text + 17, c.second);
   sink.Append("<time>");
-  sink.Append(std::string_view(text, sizeof text));
+  AppendXmlTime(sink, time);
   sink.Append("</time>");
 }
 
-void AppendAttributes(LineSink& sink, std::string_view latitude, std::string_view longitude) {
-  sink.Append(" lat=\"");
-  sink.Append(latitude);
-  sink.Append("\" lon=\"");
-  sink.Append(longitude);
-  sink.Append("\"");
-}
-
-double NumberOf(std::string_view text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-// The cells' coordinates as GPX attributes, when they are decimal degrees
-// within range: as they are on WGS 84, else moved onto it and written to
-// seven decimals (a centimetre; the shifts themselves are good to metres).
+// The cells' coordinates as GPX attributes, on WGS 84.
 bool AppendPosition(LineSink& sink, std::string_view latitude, std::string_view longitude,
                     const std::optional<WgsShift>& shift) {
-  latitude = Trim(latitude);
-  longitude = Trim(longitude);
-  if (!TakeCoordinate(latitude, 90) || !TakeCoordinate(longitude, 180)) return false;
-  if (!shift || shift->IsIdentity()) {
-    AppendAttributes(sink, latitude, longitude);
-    return true;
-  }
-  const Degrees moved = shift->ToWgs84(NumberOf(latitude), NumberOf(longitude));
-  char text[2][32];
-  const auto latitudeEnd =
-      std::to_chars(text[0], text[0] + sizeof text[0], moved.latitude, std::chars_format::fixed, 7);
-  const auto longitudeEnd = std::to_chars(text[1], text[1] + sizeof text[1], moved.longitude,
-                                          std::chars_format::fixed, 7);
-  AppendAttributes(sink,
-                   std::string_view(text[0], static_cast<std::size_t>(latitudeEnd.ptr - text[0])),
-                   std::string_view(text[1], static_cast<std::size_t>(longitudeEnd.ptr - text[1])));
+  WgsPosition position;
+  if (!position.Set(latitude, longitude, shift)) return false;
+  sink.Append(" lat=\"");
+  sink.Append(position.latitude);
+  sink.Append("\" lon=\"");
+  sink.Append(position.longitude);
+  sink.Append("\"");
   return true;
 }
 

@@ -47,7 +47,8 @@ class GuardedFileSystem final : public FileSystem {
   EntryKind Kind(const std::string& path) override { return host_.Kind(path); }
 
   IoResult CreateFolder(const std::string& path) override {
-    if (path != root_ + "Ozi" && path != root_ + "Compe" && path != root_ + "Gpx") {
+    if (path != root_ + "Ozi" && path != root_ + "Compe" && path != root_ + "Gpx" &&
+        path != root_ + "Kml") {
       return Refuse("crear la carpeta", path);
     }
     return host_.CreateFolder(path);
@@ -113,7 +114,7 @@ class GuardedFileSystem final : public FileSystem {
     const PathParts parts = SplitPath(path);
     if (parts.folder != root_ + "Ozi" + kSeparator &&
         parts.folder != root_ + "Compe" + kSeparator &&
-        parts.folder != root_ + "Gpx" + kSeparator) {
+        parts.folder != root_ + "Gpx" + kSeparator && parts.folder != root_ + "Kml" + kSeparator) {
       return false;
     }
     return !parts.name.empty() && parts.name != "." && parts.name != "..";
@@ -198,7 +199,9 @@ std::string CheckTree(const std::string& root, const std::map<std::string, std::
   for (const stdfs::directory_entry& entry : stdfs::directory_iterator(FsPath(root), error)) {
     const std::string name = Utf8(entry.path().filename());
     if (inputs.count(name) != 0) continue;
-    if (name != "Ozi" && name != "Compe" && name != "Gpx") return "entrada inesperada: " + name;
+    if (name != "Ozi" && name != "Compe" && name != "Gpx" && name != "Kml") {
+      return "entrada inesperada: " + name;
+    }
     if (!stdfs::is_directory(entry.symlink_status())) return name + " no es una carpeta";
     for (const stdfs::directory_entry& inner : stdfs::directory_iterator(entry.path(), error)) {
       const std::string innerName = Utf8(inner.path().filename());
@@ -234,7 +237,8 @@ bool TooLongForTheHost(std::string_view path) {
 bool HealthyDiskExplains(const Failure& failure) {
   if (failure.kind == Failure::Kind::UnsafeRouteNumber ||
       failure.kind == Failure::Kind::GpxRefused || failure.kind == Failure::Kind::GpxEmpty ||
-      failure.kind == Failure::Kind::GpxDatum || failure.kind == Failure::Kind::OutputNameTaken) {
+      failure.kind == Failure::Kind::GpxDatum || failure.kind == Failure::Kind::KmlDatum ||
+      failure.kind == Failure::Kind::OutputNameTaken) {
     return true;
   }
   return failure.kind == Failure::Kind::WriteOutput && TooLongForTheHost(failure.path);
@@ -275,9 +279,10 @@ std::string RunOpen(Family family, std::string_view bytes) {
     const bool ozi = format == Format::OziRoute || format == Format::OziWaypoints ||
                      format == Format::OziTrack || format == Format::OziMap;
     const std::string copy = root +
-                             (format == Format::Gpx ? "Gpx"
-                              : ozi                 ? "Ozi"
-                                                    : "Compe") +
+                             (format == Format::Gpx                            ? "Gpx"
+                              : format == Format::Kml || format == Format::Kmz ? "Kml"
+                              : ozi                                            ? "Ozi"
+                                                                               : "Compe") +
                              kSeparator + name;
     if (std::find(result.written.begin(), result.written.end(), copy) != result.written.end())
       continue;

@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6 qt6-svg-dev qt6-image-formats-plugins
   qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev
-  libgeographiclib-dev libexpat1-dev
+  libgeographiclib-dev libexpat1-dev libzip-dev
 )
 test_packages=(
   clang-14 libclang-rt-14-dev

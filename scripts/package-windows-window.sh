@@ -21,6 +21,7 @@ tests=${VIALTREX_WINDOW_TESTS:-OFF}
 "$here/scripts/build-qt-mingw.sh"
 "$here/scripts/build-geographiclib-mingw.sh"
 "$here/scripts/build-expat-mingw.sh"
+"$here/scripts/build-libzip-mingw.sh"
 [[ $tests == ON ]] && "$here/scripts/build-gtest-mingw.sh"
 
 # The runtime as DLLs, shared with Qt's: one C++ runtime in the process.

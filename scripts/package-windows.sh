@@ -11,6 +11,7 @@ triple=x86_64-w64-mingw32
 "$here/scripts/install-deps.sh" --only cmake make mingw-w64 g++-mingw-w64-x86-64-posix
 "$here/scripts/build-geographiclib-mingw.sh"
 "$here/scripts/build-expat-mingw.sh"
+"$here/scripts/build-libzip-mingw.sh"
 cmake -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVIALTREX_BUILD_UI=OFF -DBUILD_TESTING=OFF \

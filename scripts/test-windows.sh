@@ -27,13 +27,14 @@ finish() {
 trap finish EXIT
 
 "$here/scripts/install-deps.sh" --only cmake make dpkg-dev mingw-w64 g++-mingw-w64-x86-64-posix \
-  wine wine64 googletest libgeographiclib-dev libexpat1-dev
+  wine wine64 googletest libgeographiclib-dev libexpat1-dev libzip-dev zlib1g-dev
 step "paquetes (MinGW-w64, wine, fuentes)"
 "$here/scripts/build-gtest-mingw.sh"
 step "GoogleTest para Windows"
 "$here/scripts/build-geographiclib-mingw.sh"
 "$here/scripts/build-expat-mingw.sh"
-step "GeographicLib y expat para Windows"
+"$here/scripts/build-libzip-mingw.sh"
+step "GeographicLib, expat y libzip para Windows"
 # shellcheck source=scripts/wine-env.sh
 source "$here/scripts/wine-env.sh"
 step "prefijo de wine"

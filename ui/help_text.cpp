@@ -99,6 +99,15 @@ constexpr const char* kLines[] = {
     "  el límite de 500. 'Copiar' lo pasa al portapapeles; 'Guardar...' lo guarda",
     "  como fichero de texto (UTF-8)",
     "",
+    " KML y KMZ",
+    " -----------",
+    "  Un KML o un KMZ de Google Earth o de Google My Maps se abre como un GPX (los",
+    "  diálogos ofrecen también los .kml y .kmz) y da los mismos ficheros; su copia",
+    "  va a C:\\Rutas\\Kml. Sus puntos son waypoints, sus líneas rutas y sus",
+    "  gx:Track tracks, en cualquier carpeta del documento. Con 'También KML'",
+    "  marcado, o con vialtrex-convert --kml, se escribe además un KML de cada",
+    "  fichero en Kml, en WGS 84, para verlo en Google Earth; --kmz lo comprime",
+    "",
     " Mapa",
     " -----------",
     "  A la derecha de las tablas, el mapa dibuja lo último leído: las rutas como",
@@ -123,8 +132,8 @@ constexpr const char* kLines[] = {
     "  contenga todos sus puntos; 'Opacidad del mapa' lo aclara",
 };
 // The first 48 lines are the help text as it always was; the tracks, GPX,
-// the status line's details, the map and the calibrated maps came later.
-static_assert(std::size(kLines) == 112);
+// the status line's details, KML, the map and the calibrated maps came later.
+static_assert(std::size(kLines) == 121);
 
 }  // namespace
 

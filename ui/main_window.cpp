@@ -86,6 +86,7 @@ const char* const kUsualVersions[] = {"OziExplorer Route File Version 1.0",
 constexpr int kFailuresInText = 10;
 
 constexpr const char* kGpxFilter = "Ficheros GPX (*.gpx)";
+constexpr const char* kKmlFilter = "Ficheros KML (*.kml *.kmz)";
 
 const char* const kRouteHint =
     "Seleccionar el fichero de ruta .rte\n"
@@ -105,6 +106,9 @@ const char* const kMapHint =
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
     "Creará en el subdirectorio del otro programa la calibración (.imp o .map) con el mismo "
     "nombre y una copia de su imagen, y lo mostrará bajo la ruta";
+const char* const kKmlHint =
+    "Escribe además un fichero KML con todo lo que contiene cada fichero convertido\n"
+    "en el subdirectorio \\Kml, para verlo en Google Earth";
 const char* const kTrackHint =
     "Seleccionar el fichero de track .plt o .trk\n"
     "Al abrirlo, genera un subdirectorio \\Ozi ó \\Compe\n"
@@ -318,6 +322,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   CbGpx = Named(new QCheckBox(QString::fromUtf8("También &GPX"), this), "CbGpx");
   CbGpx->resize(CbGpx->sizeHint().width(), 17);
   vialtrex::ui::SetHint(CbGpx, kGpxHint);
+  CbKml = Named(new QCheckBox(QString::fromUtf8("También &KML"), this), "CbKml");
+  CbKml->resize(CbKml->sizeHint().width(), 17);
+  vialtrex::ui::SetHint(CbKml, kKmlHint);
   CbMapa = Named(new QCheckBox(QStringLiteral("&Mapa"), this), "CbMapa");
   CbMapa->resize(CbMapa->sizeHint().width(), 17);
   CbMapa->setToolTip(QStringLiteral("Muestra u oculta el mapa, el perfil y las cifras"));
@@ -360,6 +367,7 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
       {BtnMapa, "Abrir mapa calibrado"},
       {CbTodos, "Todos los ficheros del directorio"},
       {CbGpx, "Escribir también un fichero GPX"},
+      {CbKml, "Escribir también un fichero KML"},
       {EditFichero, "Fichero"},
       {EditVersion, "Versión"},
       {EditDatum, "Datum"},
@@ -380,9 +388,9 @@ TForm1::TForm1(vialtrex::FileSystem& fs, QWidget* parent) : QWidget(parent), ws(
   // Tab follows the window as it is read: row by row, left to right, the
   // map command after the other commands; the map's check box, beside the
   // tables, last.
-  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,    BtnAyuda, BtnTrack, BtnMapa,
-                               EditFichero, EditVersion, EditDatum,  CbGpx,    Sgr,      Sgw,
-                               LblEstado,   BtnDetalles, BtnCarpeta, CbMapa};
+  QWidget* const tabOrder[] = {BtnRuta,     BtnFicWp,    CbTodos,     BtnAyuda,   BtnTrack, BtnMapa,
+                               EditFichero, EditVersion, EditDatum,   CbKml,      CbGpx,    Sgr,
+                               Sgw,         LblEstado,   BtnDetalles, BtnCarpeta, CbMapa};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   BtnRuta->setFocus();
 
@@ -547,6 +555,7 @@ void TForm1::PlaceControls() {
   EditFichero->resize(569 + wider, EditFichero->height());
   // Between the datum box and the route table, its right edge under theirs.
   CbGpx->move(right - CbGpx->width(), 77);
+  CbKml->move(CbGpx->x() - 2 * kMargin - CbKml->width(), 77);
   // In the row of the point table's label, where the design leaves room.
   CbMapa->move(right - CbMapa->width(), 211 + routesTaller);
   EditDatum->resize(325 + wider, EditDatum->height());
@@ -569,14 +578,19 @@ void TForm1::PlaceControls() {
 void TForm1::OpenCommand(Family family, const QString& filter, bool offerGpx) {
   if (busy_) return;
   // The dialogs of the point commands offer GPX files as their second
-  // choice, as a GPX may hold routes, waypoints and tracks at once. A GPX
-  // file is read as GPX whichever command chose it; with the box ticked,
-  // the folder's GPX files are the batch.
+  // choice, as a GPX may hold routes, waypoints and tracks at once, and KML
+  // and KMZ files, which hold the same, as their third. Such a file is read
+  // as GPX whichever command chose it; with the box ticked, the folder's
+  // GPX files are the batch.
   const QString chosen =
-      ChooseFile(offerGpx ? filter + QStringLiteral(";;") + QLatin1String(kGpxFilter) : filter);
-  if (offerGpx &&
-      QFileInfo(chosen).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
-    family = Family::Gpx;
+      ChooseFile(offerGpx ? filter + QStringLiteral(";;") + QLatin1String(kGpxFilter) +
+                                QStringLiteral(";;") + QLatin1String(kKmlFilter)
+                          : filter);
+  const QString suffix = QFileInfo(chosen).suffix();
+  for (const char* document : {"gpx", "kml", "kmz"}) {
+    if (offerGpx && suffix.compare(QLatin1String(document), Qt::CaseInsensitive) == 0) {
+      family = Family::Gpx;
+    }
   }
   const bool wholeFolder = CbTodos->isChecked();
   // A cancel converts nothing, so the boxes and tables keep showing the
@@ -601,6 +615,7 @@ void TForm1::Run(const std::vector<Job>& jobs, std::vector<std::string> passedOv
   // Taken once for the whole command: a click during a batch counts from
   // the next command on.
   ws.AlsoGpx = CbGpx->isChecked();
+  ws.AlsoKml = CbKml->isChecked();
   ws.CommandOutputs.clear();
   BtnRuta->setEnabled(false);
   BtnFicWp->setEnabled(false);
@@ -866,7 +881,7 @@ std::vector<TForm1::Job> TForm1::DroppedJobs(const QList<QUrl>& urls,
       jobs.push_back({Family::Waypoint, path, false});
     } else if (is("plt") || is("trk")) {
       jobs.push_back({Family::Track, path, false});
-    } else if (is("gpx")) {
+    } else if (is("gpx") || is("kml") || is("kmz")) {
       jobs.push_back({Family::Gpx, path, false});
     } else if (is("map") || is("imp")) {
       jobs.push_back({Family::Map, path, false});

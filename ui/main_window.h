@@ -67,6 +67,8 @@ class TForm1 : public QWidget {
   // Also a GPX of each input, into its Gpx subfolder: in the row of the
   // route table's label, right of it, where the design leaves room.
   QCheckBox* CbGpx;
+  // Also a KML of each input, into its Kml subfolder: left of CbGpx.
+  QCheckBox* CbKml;
   // Beside the design: the word after each command, and the button that
   // opens the folder of what was written.
   QLabel* LblEstado;

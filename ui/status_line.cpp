@@ -116,7 +116,7 @@ Tally TallyOf(const CommandReport& report) {
     bool compe = false;
     bool gpx = false;
     for (const Format format : result.recognised) {
-      if (format == Format::Gpx) {
+      if (IsDocumentFormat(format)) {
         gpx = true;
         continue;
       }
@@ -233,6 +233,15 @@ QString EarlierText(const Tally& tally) {
   return text;
 }
 
+// What a document the GPX family could not convert was meant to be, by its name.
+QString DocumentKind(const std::string& path) {
+  const QString name = NameOf(path);
+  for (const char* kml : {".kml", ".kmz"}) {
+    if (name.endsWith(QLatin1String(kml), Qt::CaseInsensitive)) return QStringLiteral("KML");
+  }
+  return QStringLiteral("GPX");
+}
+
 QString OneFile(const FileOutcome& file, const Tally& tally) {
   const QString name = Quoted(NameOf(file.path));
   if (const std::string why = DescribeNotRecognised(file.result); !why.empty()) {
@@ -251,16 +260,17 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
           .arg(name);
     case OpenStatus::Unrecognised:
       if (file.result.family == Family::Gpx) {
-        return QStringLiteral("%1 no es un GPX: no se ha convertido nada.").arg(name);
+        return QStringLiteral("%1 no es un %2: no se ha convertido nada.")
+            .arg(name, DocumentKind(file.path));
       }
       return QStringLiteral("%1 no es de OziExplorer ni de CompeGPS: no se ha convertido nada.")
           .arg(name);
     case OpenStatus::Refused:
       if (file.result.family == Family::Gpx) {
         return QString::fromUtf8(
-                   "%1 es un GPX que no se puede convertir: no se ha convertido "
+                   "%1 es un %2 que no se puede convertir: no se ha convertido "
                    "nada (véase el aviso).")
-            .arg(name);
+            .arg(name, DocumentKind(file.path));
       }
       if (file.result.family == Family::Map) {
         return QString::fromUtf8(

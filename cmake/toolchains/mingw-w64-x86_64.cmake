@@ -2,9 +2,10 @@
 # model, so std::thread and std::mutex work) and runs what it builds under
 # wine. Use with -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake.
 #
-# Libraries built for Windows (GoogleTest, GeographicLib, expat, Qt) live in
-# a cache folder outside the source tree, ${VIALTREX_CACHE:-$HOME/.cache/vialtrex};
-# its gtest-mingw, geographiclib-mingw, expat-mingw and qt6-mingw folders are
+# Libraries built for Windows (GoogleTest, GeographicLib, expat, zlib, libzip,
+# Qt) live in a cache folder outside the source tree,
+# ${VIALTREX_CACHE:-$HOME/.cache/vialtrex}; its gtest-mingw,
+# geographiclib-mingw, expat-mingw, zlib-mingw, libzip-mingw and qt6-mingw folders are
 # searched like the MinGW sysroot (scripts/build-*-mingw.sh fill them).
 
 set(CMAKE_SYSTEM_NAME Windows)
@@ -38,7 +39,8 @@ endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VIALTREX_MINGW_TRIPLE})
 set(VIALTREX_MINGW_PKG_CONFIG_DIRS /usr/${VIALTREX_MINGW_TRIPLE}/lib/pkgconfig)
-foreach(prefix IN ITEMS gtest-mingw geographiclib-mingw expat-mingw qt6-mingw)
+foreach(prefix IN ITEMS gtest-mingw geographiclib-mingw expat-mingw zlib-mingw libzip-mingw
+                       qt6-mingw)
   if(EXISTS "${VIALTREX_CACHE}/${prefix}")
     list(APPEND CMAKE_FIND_ROOT_PATH "${VIALTREX_CACHE}/${prefix}")
     list(APPEND VIALTREX_MINGW_PKG_CONFIG_DIRS "${VIALTREX_CACHE}/${prefix}/lib/pkgconfig")

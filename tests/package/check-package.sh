@@ -28,11 +28,12 @@ fail() {
 echo "== $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
-# Dependencies found by dpkg-shlibdeps (the system, Qt, GeographicLib, expat)
+# Dependencies found by dpkg-shlibdeps (the system, Qt, GeographicLib, expat,
+# libzip)
 # and those no linker sees (Qt's plugins and translations).
 depends=$(dpkg-deb --field "$deb" Depends)
 names=$(sed 's/([^)]*)//g; s/[ |]//g; s/,/\n/g' <<<"$depends")
-for needed in libc6 libstdc++6 libqt6core6 libqt6widgets6 libgeographiclib23 libexpat1 \
+for needed in libc6 libstdc++6 libqt6core6 libqt6widgets6 libgeographiclib23 libexpat1 libzip4 \
   libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done

@@ -18,7 +18,8 @@ cp "$source/packaging/vialtrex-mime.xml" "$scratch/mime/packages/vialtrex.xml"
 "$update_mime" "$scratch/mime"
 types=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' ')
 for type in $types; do
-  [ "$type" = application/gpx+xml ] && continue
+  # Types of shared-mime-info itself, not of ours.
+  case $type in application/gpx+xml | application/vnd.google-earth.*) continue ;; esac
   grep -q ":$type:" "$scratch/mime/globs2" || { echo "$type has no globs"; exit 1; }
 done
 for glob in '*.rte' '*.wpt' '*.plt' '*.trk'; do

@@ -79,7 +79,7 @@ class HelpWindowTest : public QObject {
     QCOMPARE(help.BtnSalir->objectName(), QStringLiteral("BtnSalir"));
 
     const QStringList lines = help.Memo1->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 112);
+    QCOMPARE(lines.size(), 121);
     QCOMPARE(lines[0], QStringLiteral("Vialtrex"));
     QCOMPARE(lines[2],
              QString::fromUtf8(

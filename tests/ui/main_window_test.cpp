@@ -207,6 +207,17 @@ class MainWindowTest : public QObject {
     }
     // Accelerators that none of the window's texts takes otherwise.
     QCOMPARE(form.CbGpx->shortcut(), QKeySequence(QStringLiteral("Alt+G")));
+    // "También KML" beside it, to its left, as clear and as unticked.
+    QCOMPARE(Shown(form.CbKml->text()), QString::fromUtf8("También KML"));
+    QVERIFY(!form.CbKml->isChecked());
+    QVERIFY(!form.CbKml->accessibleName().isEmpty());
+    QCOMPARE(form.CbKml->y(), form.CbGpx->y());
+    QVERIFY(form.CbKml->x() > form.Label4->geometry().right());
+    QVERIFY(form.CbKml->geometry().right() < form.CbGpx->x());
+    for (const Place& place : places) {
+      QVERIFY2(!form.CbKml->geometry().intersects(place.widget->geometry()), place.name);
+    }
+    QCOMPARE(form.CbKml->shortcut(), QKeySequence(QStringLiteral("Alt+K")));
     QCOMPARE(form.BtnRuta->shortcut(), QKeySequence(QStringLiteral("Alt+R")));
     QCOMPARE(form.BtnFicWp->shortcut(), QKeySequence(QStringLiteral("Alt+W")));
     QCOMPARE(form.BtnAyuda->shortcut(), QKeySequence(QStringLiteral("Alt+Y")));
@@ -277,7 +288,8 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
 
     QCOMPARE(w.filters,
-             QStringList{QStringLiteral("Ficheros de Rutas (*.rte);;Ficheros GPX (*.gpx)")});
+             QStringList{QStringLiteral(
+                 "Ficheros de Rutas (*.rte);;Ficheros GPX (*.gpx);;Ficheros KML (*.kml *.kmz)")});
     QCOMPARE(w.form.EditFichero->text(), route);
     QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Route File Version 1.0"));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
@@ -299,7 +311,8 @@ class MainWindowTest : public QObject {
     w.chosen = points;
     QTest::mouseClick(w.form.BtnFicWp, Qt::LeftButton);
     QCOMPARE(w.filters.last(),
-             QStringLiteral("Ficheros de Waypoint (*.wpt);;Ficheros GPX (*.gpx)"));
+             QStringLiteral(
+                 "Ficheros de Waypoint (*.wpt);;Ficheros GPX (*.gpx);;Ficheros KML (*.kml *.kmz)"));
     QCOMPARE(w.form.EditVersion->text(), QStringLiteral("OziExplorer Waypoint File Version 1.1"));
     QCOMPARE(w.form.Sgr->model()->rowCount(), 1);
     QCOMPARE(Cell(w.form.Sgr, 0, 1), QString());
@@ -437,8 +450,10 @@ class MainWindowTest : public QObject {
     w.chosen = plt;
     QTest::mouseClick(w.form.BtnTrack, Qt::LeftButton);
 
-    QCOMPARE(w.filters,
-             QStringList{QStringLiteral("Ficheros de Track (*.plt *.trk);;Ficheros GPX (*.gpx)")});
+    QCOMPARE(
+        w.filters,
+        QStringList{QStringLiteral(
+            "Ficheros de Track (*.plt *.trk);;Ficheros GPX (*.gpx);;Ficheros KML (*.kml *.kmz)")});
     QCOMPARE(w.form.EditVersion->text(),
              QStringLiteral("OziExplorer Track Point File Version 2.1"));
     QCOMPARE(w.form.EditDatum->text(), QStringLiteral("WGS 84"));
@@ -506,7 +521,8 @@ class MainWindowTest : public QObject {
         "ficheros escritos en Ozi y Compe.");
     for (QPushButton* button : {w.form.BtnRuta, w.form.BtnFicWp, w.form.BtnTrack}) {
       QTest::mouseClick(button, Qt::LeftButton);
-      QVERIFY2(w.filters.last().endsWith(QStringLiteral(";;Ficheros GPX (*.gpx)")),
+      QVERIFY2(w.filters.last().endsWith(
+                   QStringLiteral(";;Ficheros GPX (*.gpx);;Ficheros KML (*.kml *.kmz)")),
                qPrintable(w.filters.last()));
       QCOMPARE(w.form.LblEstado->text(), status);
     }
@@ -588,6 +604,42 @@ class MainWindowTest : public QObject {
     w.form.BtnFicWpClick();
     QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), (QStringList{"Sierra.gpx", "Viaje.gpx"}));
     QCOMPARE(Bytes(dir.filePath(QStringLiteral("Gpx/Viaje.gpx"))), QByteArray::fromStdString(kGpx));
+    QVERIFY(w.messages.empty());
+  }
+
+  // "También KML" as "También GPX": one KML more of each input; a KML
+  // chosen in any dialog is read as a GPX is, its copy put in Kml.
+  void alsoKmlAddsOneFileAndKmlIsReadAsGpx() {
+    QTemporaryDir dir;
+    const QString route = dir.filePath(QStringLiteral("Sierra.rte"));
+    WriteFile(route, kOziRoute);
+    Window w;
+    w.form.CbTodos->setChecked(false);
+    w.chosen = route;
+    w.form.BtnRutaClick();
+    const std::map<QString, QByteArray> without = Tree(dir.path());
+    QTest::mouseClick(w.form.CbKml, Qt::LeftButton);
+    QVERIFY(w.form.CbKml->isChecked());
+    w.form.BtnRutaClick();
+    std::map<QString, QByteArray> with = Tree(dir.path());
+    const QByteArray kml = with[QStringLiteral("Kml/Sierra.kml")];
+    with.erase(QStringLiteral("Kml/Sierra.kml"));
+    QVERIFY(with == without);
+    QVERIFY(kml.contains("<LineString>"));
+
+    QTest::mouseClick(w.form.CbKml, Qt::LeftButton);
+    const QString viaje = dir.filePath(QStringLiteral("Viaje.kml"));
+    const QByteArray document =
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><name>Cima</name><Point>"
+        "<coordinates>-3.5,40.5,2000</coordinates></Point></Placemark></kml>";
+    QFile file(viaje);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    w.chosen = viaje;
+    w.form.BtnTrackClick();
+    QCOMPARE(Bytes(dir.filePath(QStringLiteral("Kml/Viaje.kml"))), document);
+    QVERIFY(Bytes(dir.filePath(QStringLiteral("Ozi/Viaje.wpt"))).contains(",Cima,"));
     QVERIFY(w.messages.empty());
   }
 
@@ -867,9 +919,9 @@ class MainWindowTest : public QObject {
 
     TForm1& f = w.form;
     const QList<QWidget*> order = {
-        f.BtnRuta,     f.BtnFicWp,    f.CbTodos,    f.BtnAyuda, f.BtnTrack, f.BtnMapa,
-        f.EditFichero, f.EditVersion, f.EditDatum,  f.CbGpx,    f.Sgr,      f.Sgw,
-        f.LblEstado,   f.BtnDetalles, f.BtnCarpeta, f.CbMapa,   f.BtnRuta};
+        f.BtnRuta,     f.BtnFicWp,    f.CbTodos,     f.BtnAyuda,   f.BtnTrack, f.BtnMapa,
+        f.EditFichero, f.EditVersion, f.EditDatum,   f.CbKml,      f.CbGpx,    f.Sgr,
+        f.Sgw,         f.LblEstado,   f.BtnDetalles, f.BtnCarpeta, f.CbMapa,   f.BtnRuta};
     f.BtnRuta->setFocus();
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

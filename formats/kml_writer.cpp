@@ -1,0 +1,288 @@
+#include "formats/kml_writer.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/output.h"
+#include "core/text.h"
+#include "formats/datum_shift.h"
+#include "formats/kmz.h"
+#include "formats/route_points.h"
+#include "formats/track_values.h"
+#include "formats/xml_output.h"
+
+namespace vialtrex {
+
+namespace {
+
+// Google Earth's own icons and colours (aabbggrr): yellow pins for the
+// waypoints, small circles on a red line for the routes, a blue line for
+// the tracks.
+constexpr std::string_view kStyles[] = {
+    "<Style id=\"waypoint\"><IconStyle><Icon><href>"
+    "http://maps.google.com/mapfiles/kml/pushpin/ylw-pushpin.png</href></Icon></IconStyle>"
+    "</Style>",
+    "<Style id=\"routepoint\"><IconStyle><scale>0.6</scale><Icon><href>"
+    "http://maps.google.com/mapfiles/kml/shapes/placemark_circle.png</href></Icon></IconStyle>"
+    "</Style>",
+    "<Style id=\"route\"><LineStyle><color>ff0000ff</color><width>4</width></LineStyle></Style>",
+    "<Style id=\"track\"><LineStyle><color>ffff0000</color><width>3</width></LineStyle>"
+    "<IconStyle><Icon><href>http://maps.google.com/mapfiles/kml/shapes/track.png</href></Icon>"
+    "</IconStyle></Style>",
+};
+
+bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
+
+// Appends whatever reaches it to a string: the document kept in memory
+// for the zip.
+class StringStream final : public OutputStream {
+ public:
+  explicit StringStream(std::string& text) : text_(text) {}
+  IoResult Write(std::string_view bytes) override {
+    text_.append(bytes);
+    return IoResult::Success();
+  }
+  IoResult Close() override { return IoResult::Success(); }
+
+ private:
+  std::string& text_;
+};
+
+class KmlDocumentWriter {
+ public:
+  KmlDocumentWriter(Workspace& ws, std::optional<WgsShift> shift) : ws_(ws), shift_(shift) {}
+
+  void Write(LineSink& sink) {
+    sink.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    sink.Line(
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+        "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">");
+    sink.Line("<Document>");
+    for (const std::string_view style : kStyles) sink.Line(style);
+    const Table& points = ws_.Points;
+    const int rows = points.IsEmpty() ? 1 : points.RowCount();
+    bool waypoints = false;
+    for (int row = 1; row < rows; ++row) {
+      if (!IsWaypointRow(points, row)) continue;
+      if (!waypoints) sink.Line("<Folder><name>Waypoints</name>");
+      waypoints = true;
+      Placemark(sink, row, "#waypoint");
+    }
+    if (waypoints) sink.Line("</Folder>");
+    if (!ws_.Routes.IsEmpty() && ws_.Routes.RowCount() > 1) {
+      sink.Line("<Folder><name>Rutas</name>");
+      const RoutePoints routePoints(points);
+      for (int route = 1; route < ws_.Routes.RowCount(); ++route) {
+        WriteRoute(sink, route, routePoints.Of(Trim(ws_.Routes.Cell(1, route))));
+      }
+      sink.Line("</Folder>");
+    }
+    bool tracks = false;
+    for (const Track& track : ws_.Tracks) {
+      if (track.points.empty()) continue;
+      if (!tracks) sink.Line("<Folder><name>Tracks</name>");
+      tracks = true;
+      WriteTrack(sink, track);
+    }
+    if (tracks) sink.Line("</Folder>");
+    sink.Line("</Document>");
+    sink.Line("</kml>");
+  }
+
+  std::size_t leftOut = 0;
+
+ private:
+  // "lon,lat" or "lon,lat,alt".
+  bool AppendCoordinates(LineSink& sink, int row) {
+    WgsPosition position;
+    if (!position.Set(ws_.Points.Cell(4, row), ws_.Points.Cell(5, row), shift_)) return false;
+    sink.Append(position.longitude);
+    sink.Append(",");
+    sink.Append(position.latitude);
+    if (const std::string_view altitude = AltitudeOf(row); !altitude.empty()) {
+      sink.Append(",");
+      sink.Append(altitude);
+    }
+    return true;
+  }
+
+  std::string_view AltitudeOf(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= ws_.PointExtras.size()) return {};
+    return ws_.PointExtras[static_cast<std::size_t>(row)].altitude;
+  }
+
+  TrackTime TimeOf(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= ws_.PointExtras.size()) return kNoTime;
+    return ws_.PointExtras[static_cast<std::size_t>(row)].time;
+  }
+
+  void Placemark(LineSink& sink, int row, std::string_view style) {
+    WgsPosition position;
+    if (!position.Set(ws_.Points.Cell(4, row), ws_.Points.Cell(5, row), shift_)) {
+      ++leftOut;
+      return;
+    }
+    sink.Append("<Placemark>");
+    AppendXmlElement(sink, "name", ws_.Points.Cell(3, row), scratch_);
+    AppendXmlElement(sink, "description", ws_.Points.Cell(6, row), scratch_);
+    const TrackTime time = TimeOf(row);
+    if (time != kNoTime) {
+      sink.Append("<TimeStamp><when>");
+      AppendXmlTime(sink, time);
+      sink.Append("</when></TimeStamp>");
+    }
+    sink.Append("<styleUrl>");
+    sink.Append(style);
+    sink.Append("</styleUrl><Point><coordinates>");
+    AppendCoordinates(sink, row);
+    sink.Append("</coordinates></Point></Placemark>");
+    sink.EndLine();
+  }
+
+  void WriteRoute(LineSink& sink, int route, const std::vector<int>& rows) {
+    const std::string_view name = ws_.Routes.Cell(2, route);
+    sink.Append("<Folder>");
+    AppendXmlElement(sink, "name", name, scratch_);
+    sink.EndLine();
+    sink.Append("<Placemark>");
+    AppendXmlElement(sink, "name", name, scratch_);
+    AppendXmlElement(sink, "description", ws_.Routes.Cell(3, route), scratch_);
+    sink.Append("<styleUrl>#route</styleUrl><LineString><tessellate>1</tessellate><coordinates>");
+    bool first = true;
+    for (const int row : rows) {
+      if (!first) sink.Append(" ");
+      // A point left out here is counted once, below, with its placemark.
+      first = !AppendCoordinates(sink, row) && first;
+    }
+    sink.Append("</coordinates></LineString></Placemark>");
+    sink.EndLine();
+    for (const int row : rows) Placemark(sink, row, "#routepoint");
+    sink.Line("</Folder>");
+  }
+
+  // One gx:Track per segment, in a gx:MultiTrack when there are several.
+  void WriteTrack(LineSink& sink, const Track& track) {
+    sink.Append("<Placemark>");
+    AppendXmlElement(sink, "name", track.name, scratch_);
+    sink.Append("<styleUrl>#track</styleUrl>");
+    sink.EndLine();
+    const bool several = track.SegmentCount() > 1;
+    if (several) sink.Line("<gx:MultiTrack><gx:interpolate>0</gx:interpolate>");
+    const std::size_t count = track.points.size();
+    std::size_t begin = 0;
+    while (begin < count) {
+      std::size_t end = begin + 1;
+      while (end < count && !track.points[end].newSegment) ++end;
+      WriteSegment(sink, track, begin, end);
+      begin = end;
+    }
+    if (several) sink.Line("</gx:MultiTrack>");
+    sink.Line("</Placemark>");
+  }
+
+  // KML pairs the n-th <when> with the n-th <gx:coord>: a point without
+  // time still has its <when>, empty.
+  void WriteSegment(LineSink& sink, const Track& track, std::size_t begin, std::size_t end) {
+    sink.Line("<gx:Track>");
+    for (std::size_t i = begin; i < end; ++i) {
+      sink.Append("<when>");
+      AppendXmlTime(sink, track.points[i].time);
+      sink.Append("</when>");
+      sink.EndLine();
+    }
+    const bool feet = track.altitudeUnit == Track::AltitudeUnit::Feet;
+    std::string metres;
+    for (std::size_t i = begin; i < end; ++i) {
+      const TrackPoint& point = track.points[i];
+      WgsPosition position;
+      sink.Append("<gx:coord>");
+      if (position.Set(track.Latitude(point), track.Longitude(point), shift_)) {
+        sink.Append(position.longitude);
+        sink.Append(" ");
+        sink.Append(position.latitude);
+      } else {
+        // The track readers keep only points in range; never reached.
+        sink.Append("0 0");
+      }
+      std::string_view altitude = track.Altitude(point);
+      if (!altitude.empty() && feet) {
+        metres = FeetToMetres(altitude);
+        altitude = metres;
+      }
+      if (!altitude.empty()) {
+        sink.Append(" ");
+        sink.Append(altitude);
+      }
+      sink.Append("</gx:coord>");
+      sink.EndLine();
+    }
+    sink.Line("</gx:Track>");
+  }
+
+  Workspace& ws_;
+  std::optional<WgsShift> shift_;
+  std::string scratch_;
+};
+
+bool HoldsAnything(const Workspace& ws) {
+  for (const Track& track : ws.Tracks) {
+    if (!track.points.empty()) return true;
+  }
+  return !ws.Points.IsEmpty();
+}
+
+// The shift to WGS 84, or nothing (and the user told) when the datum has none.
+std::optional<WgsShift> ShiftOrReport(Workspace& ws) {
+  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  if (!shift) ws.Report(Failure::Kind::KmlDatum, ws.CurrentFile, std::string(Trim(ws.DatumText)));
+  return shift;
+}
+
+void ReportLeftOut(Workspace& ws, std::size_t leftOut) {
+  if (leftOut > 0) {
+    ws.Warnings.push_back({Warning::Kind::KmlOutputPoints, ws.CurrentFile, leftOut, {}});
+  }
+}
+
+// The document WriteKml writes, in memory, for the zip.
+std::string KmlDocument(Workspace& ws, std::size_t& leftOut) {
+  std::string text;
+  KmlDocumentWriter document(ws, WgsShift::ForDatum(Trim(ws.DatumText)));
+  StringStream stream(text);
+  {
+    LineSink sink(stream);
+    document.Write(sink);
+    sink.Finish();
+  }
+  leftOut = document.leftOut;
+  return text;
+}
+
+}  // namespace
+
+void WriteKml(Workspace& ws, const PathParts& source) {
+  if (!HoldsAnything(ws)) return;
+  // As for GPX: better no KML than one with every point metres off.
+  const std::optional<WgsShift> shift = ShiftOrReport(ws);
+  if (!shift) return;
+  KmlDocumentWriter document(ws, shift);
+  WriteDocumentOutput(ws, source, "Kml", ".kml", [&](LineSink& sink) { document.Write(sink); });
+  ReportLeftOut(ws, document.leftOut);
+}
+
+void WriteKmz(Workspace& ws, const PathParts& source) {
+  if (!HoldsAnything(ws) || !ShiftOrReport(ws)) return;
+  std::size_t leftOut = 0;
+  const std::string kml = KmlDocument(ws, leftOut);
+  std::string zipped;
+  if (std::string problem = ZipKml(kml, zipped); !problem.empty()) {
+    ws.Report(Failure::Kind::WriteOutput,
+              source.folder + "Kml" + std::string(1, kSeparator) + source.name, std::move(problem));
+    return;
+  }
+  WriteDocumentOutput(ws, source, "Kml", ".kmz", [&](LineSink& sink) { sink.Block(zipped); });
+  ReportLeftOut(ws, leftOut);
+}
+
+}  // namespace vialtrex
