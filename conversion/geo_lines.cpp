@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 
 #include "core/speed/in_blocks.h"
 #include "core/text.h"
+#include "formats/datum_shift.h"
 
 namespace vialtrex {
 
@@ -39,7 +41,24 @@ TrackTime PointTime(const Workspace& ws, int tableRow) {
   return ws.PointExtras[static_cast<std::size_t>(tableRow)].time;
 }
 
-void CollectTablePoints(const Workspace& ws, std::vector<GeoLine>& lines) {
+// The shift of the file's datum, or none when the degrees are to be drawn
+// as they are: on WGS 84, a datum within centimetres of it, or one of no
+// known shift.
+std::optional<WgsShift> ShiftOf(const Workspace& ws) {
+  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  if (shift && shift->IsIdentity()) return std::nullopt;
+  return shift;
+}
+
+void Shift(const std::optional<WgsShift>& shift, GeoPoint& point) {
+  if (!shift) return;
+  const Degrees moved = shift->ToWgs84(point.latitude, point.longitude);
+  point.latitude = moved.latitude;
+  point.longitude = moved.longitude;
+}
+
+void CollectTablePoints(const Workspace& ws, const std::optional<WgsShift>& shift,
+                        std::vector<GeoLine>& lines) {
   std::unordered_map<std::string, int> routeRows;
   for (int row = 1; row < ws.Routes.RowCount(); ++row) {
     const std::string number(Trim(ws.Routes.Cell(1, row)));
@@ -54,6 +73,7 @@ void CollectTablePoints(const Workspace& ws, std::vector<GeoLine>& lines) {
         !ParseDegrees(ws.Points.Cell(5, row), 180, point.longitude)) {
       continue;
     }
+    Shift(shift, point);
     point.altitude = PointAltitude(ws, row);
     point.time = PointTime(ws, row);
     point.row = row - 1;
@@ -109,7 +129,8 @@ struct Block {
   bool breakAfter = false;
 };
 
-void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line) {
+void CollectTrackPoints(const Track& track, const std::optional<WgsShift>& shift,
+                        std::int64_t firstRow, GeoLine& line) {
   const std::size_t count = track.points.size();
   line.points.resize(count);
   // The map waits for these: a block at a time on several cores.
@@ -126,6 +147,7 @@ void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line
           !ParseDegrees(track.Longitude(source), 180, point.longitude)) {
         continue;
       }
+      Shift(shift, point);
       point.row = firstRow + static_cast<std::int64_t>(i);
       point.altitude = TrackAltitude(track, source);
       point.time = source.time;
@@ -155,8 +177,9 @@ void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line
 
 std::vector<GeoLine> CollectLines(const Workspace& ws) {
   std::vector<GeoLine> lines;
+  const std::optional<WgsShift> shift = ShiftOf(ws);
   const int tableRows = RowsBeforeTracks(ws.Points, ws.Tracks);
-  if (tableRows > 0) CollectTablePoints(ws, lines);
+  if (tableRows > 0) CollectTablePoints(ws, shift, lines);
   std::int64_t row = tableRows;
   const int firstTrackRow = RowsBeforeTracks(ws.Routes, ws.Tracks);
   for (std::size_t index = 0; index < ws.Tracks.size(); ++index) {
@@ -165,11 +188,16 @@ std::vector<GeoLine> CollectLines(const Workspace& ws) {
     line.kind = GeoLine::Kind::Track;
     line.name = track.name;
     line.routeRow = firstTrackRow + static_cast<int>(index);
-    CollectTrackPoints(track, row, line);
+    CollectTrackPoints(track, shift, row, line);
     row += static_cast<std::int64_t>(track.points.size());
     if (!line.points.empty()) lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::string UnknownDatum(const Workspace& ws) {
+  const std::string_view datum = Trim(ws.DatumText);
+  return WgsShift::ForDatum(datum) ? std::string() : std::string(datum);
 }
 
 }  // namespace vialtrex
