@@ -50,12 +50,48 @@ std::optional<WgsShift> ShiftOf(const Workspace& ws) {
   return shift;
 }
 
-void Shift(const std::optional<WgsShift>& shift, GeoPoint& point) {
-  if (!shift) return;
-  const Degrees moved = shift->ToWgs84(point.latitude, point.longitude);
-  point.latitude = moved.latitude;
-  point.longitude = moved.longitude;
-}
+// Moves points onto WGS 84. Working the shift out takes a few hundred
+// nanoseconds a point, which a million-point track would feel: within a
+// hundredth of a degree of the last point worked out, its shift is taken
+// again, which is off by a tenth of a metre at most (the shift, a hundred
+// metres or a few, turns with the ground by under a thousandth of a
+// radian). One of these to a block keeps the points the same however the
+// blocks are shared out.
+class NearbyShift {
+ public:
+  explicit NearbyShift(const std::optional<WgsShift>& shift) : shift_(shift) {}
+
+  void Apply(GeoPoint& point) {
+    if (!shift_) return;
+    if (!(std::fabs(point.latitude - latitude_) <= kNear &&
+          std::fabs(point.longitude - longitude_) <= kNear)) {
+      const Degrees moved = shift_->ToWgs84(point.latitude, point.longitude);
+      latitude_ = point.latitude;
+      longitude_ = point.longitude;
+      dLatitude_ = moved.latitude - point.latitude;
+      dLongitude_ = moved.longitude - point.longitude;
+      point.latitude = moved.latitude;
+      point.longitude = moved.longitude;
+      // Near a pole or across the antimeridian the difference means
+      // nothing elsewhere.
+      if (!(std::fabs(dLatitude_) < kNear && std::fabs(dLongitude_) < kNear &&
+            std::fabs(latitude_) < 85)) {
+        latitude_ = NAN;
+      }
+      return;
+    }
+    point.latitude += dLatitude_;
+    point.longitude += dLongitude_;
+    if (point.longitude > 180) point.longitude -= 360;
+    if (point.longitude < -180) point.longitude += 360;
+  }
+
+ private:
+  static constexpr double kNear = 0.01;
+  const std::optional<WgsShift>& shift_;
+  double latitude_ = NAN, longitude_ = NAN;
+  double dLatitude_ = 0, dLongitude_ = 0;
+};
 
 void CollectTablePoints(const Workspace& ws, const std::optional<WgsShift>& shift,
                         std::vector<GeoLine>& lines) {
@@ -67,13 +103,14 @@ void CollectTablePoints(const Workspace& ws, const std::optional<WgsShift>& shif
   std::unordered_map<std::string, std::size_t> routeLines;
   GeoLine waypoints;
   waypoints.kind = GeoLine::Kind::Waypoints;
+  NearbyShift shifted(shift);
   for (int row = 1; row < ws.Points.RowCount(); ++row) {
     GeoPoint point;
     if (!ParseDegrees(ws.Points.Cell(4, row), 90, point.latitude) ||
         !ParseDegrees(ws.Points.Cell(5, row), 180, point.longitude)) {
       continue;
     }
-    Shift(shift, point);
+    shifted.Apply(point);
     point.altitude = PointAltitude(ws, row);
     point.time = PointTime(ws, row);
     point.row = row - 1;
@@ -139,6 +176,7 @@ void CollectTrackPoints(const Track& track, const std::optional<WgsShift>& shift
   ForEachBlock(count, [&](std::size_t b, std::size_t first, std::size_t end) {
     GeoPoint* out = line.points.data() + first;
     bool breakPending = b == 0;
+    NearbyShift shifted(shift);
     for (std::size_t i = first; i < end; ++i) {
       const TrackPoint& source = track.points[i];
       breakPending = breakPending || source.newSegment;
@@ -147,7 +185,7 @@ void CollectTrackPoints(const Track& track, const std::optional<WgsShift>& shift
           !ParseDegrees(track.Longitude(source), 180, point.longitude)) {
         continue;
       }
-      Shift(shift, point);
+      shifted.Apply(point);
       point.row = firstRow + static_cast<std::int64_t>(i);
       point.altitude = TrackAltitude(track, source);
       point.time = source.time;

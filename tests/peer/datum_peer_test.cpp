@@ -138,11 +138,15 @@ TEST_F(DatumPeer, EveryInputFormatLandsWhereGpsbabelPutsIt) {
 
 // The map pane draws the same points as the GPX: the lines it is drawn
 // from, read from an OziExplorer route and track and a CompeGPS route on
-// each datum, hold each point within a metre of GPSBabel's position.
+// each datum, hold each point within a metre of GPSBabel's position. The
+// track's second point is near enough the first to take its shift again.
 TEST_F(DatumPeer, TheMapPaneDrawsWhereGpsbabelPutsIt) {
   for (const Place& place : kPlaces) {
     TempFolder folder;
     const LatLon expected = GpsbabelPosition(folder, place);
+    Place near = place;
+    near.point = {place.point.lat + 0.0093, place.point.lon - 0.0097};
+    const LatLon nearExpected = GpsbabelPosition(folder, near);
     const std::string datum = place.datum;
     const std::string lat = Degrees(place.point.lat), lon = Degrees(place.point.lon);
     const struct {
@@ -157,8 +161,9 @@ TEST_F(DatumPeer, TheMapPaneDrawsWhereGpsbabelPutsIt) {
          false},
         {"t.plt",
          "OziExplorer Track Point File Version 2.1\r\n" + datum +
-             "\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,T,0,0,2,8421376\r\n1\r\n" + lat +
-             "," + lon + ",0,-777,,,\r\n",
+             "\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,T,0,0,2,8421376\r\n2\r\n" + lat +
+             "," + lon + ",0,-777,,,\r\n" + Degrees(near.point.lat) + "," +
+             Degrees(near.point.lon) + ",0,-777,,,\r\n",
          true},
         {"c.rte",
          "G  " + datum + "\r\nU  1\r\nR  16711680,R1,1,-1\r\nW  PUNTO A " +
@@ -173,11 +178,15 @@ TEST_F(DatumPeer, TheMapPaneDrawsWhereGpsbabelPutsIt) {
       ASSERT_EQ(result.status, OpenStatus::Converted) << place.where << " " << input.name;
       const std::vector<GeoLine> lines = CollectLines(ws);
       ASSERT_EQ(lines.size(), 1u) << place.where << " " << input.name;
-      ASSERT_EQ(lines[0].points.size(), 1u) << place.where << " " << input.name;
-      const LatLon got{lines[0].points[0].latitude, lines[0].points[0].longitude};
-      EXPECT_LT(Metres(got, expected), 1.0)
-          << place.where << " " << input.name << ": " << got.lat << "," << got.lon << " vs "
-          << expected.lat << "," << expected.lon;
+      const std::vector<LatLon> expectedPoints =
+          input.track ? std::vector<LatLon>{expected, nearExpected} : std::vector<LatLon>{expected};
+      ASSERT_EQ(lines[0].points.size(), expectedPoints.size()) << place.where << " " << input.name;
+      for (std::size_t i = 0; i < expectedPoints.size(); ++i) {
+        const LatLon got{lines[0].points[i].latitude, lines[0].points[i].longitude};
+        EXPECT_LT(Metres(got, expectedPoints[i]), 1.0)
+            << place.where << " " << input.name << " point " << i << ": " << got.lat << ","
+            << got.lon << " vs " << expectedPoints[i].lat << "," << expectedPoints[i].lon;
+      }
       EXPECT_EQ(UnknownDatum(ws), "") << place.where << " " << input.name;
     }
   }
