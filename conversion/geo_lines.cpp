@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 
 #include "core/speed/in_blocks.h"
 #include "core/text.h"
+#include "formats/datum_shift.h"
 
 namespace vialtrex {
 
@@ -39,7 +41,60 @@ TrackTime PointTime(const Workspace& ws, int tableRow) {
   return ws.PointExtras[static_cast<std::size_t>(tableRow)].time;
 }
 
-void CollectTablePoints(const Workspace& ws, std::vector<GeoLine>& lines) {
+// The shift of the file's datum, or none when the degrees are to be drawn
+// as they are: on WGS 84, a datum within centimetres of it, or one of no
+// known shift.
+std::optional<WgsShift> ShiftOf(const Workspace& ws) {
+  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  if (shift && shift->IsIdentity()) return std::nullopt;
+  return shift;
+}
+
+// Moves points onto WGS 84. Working the shift out takes a few hundred
+// nanoseconds a point, which a million-point track would feel: within a
+// hundredth of a degree of the last point worked out, its shift is taken
+// again, which is off by a tenth of a metre at most (the shift, a hundred
+// metres or a few, turns with the ground by under a thousandth of a
+// radian). One of these to a block keeps the points the same however the
+// blocks are shared out.
+class NearbyShift {
+ public:
+  explicit NearbyShift(const std::optional<WgsShift>& shift) : shift_(shift) {}
+
+  void Apply(GeoPoint& point) {
+    if (!shift_) return;
+    if (!(std::fabs(point.latitude - latitude_) <= kNear &&
+          std::fabs(point.longitude - longitude_) <= kNear)) {
+      const Degrees moved = shift_->ToWgs84(point.latitude, point.longitude);
+      latitude_ = point.latitude;
+      longitude_ = point.longitude;
+      dLatitude_ = moved.latitude - point.latitude;
+      dLongitude_ = moved.longitude - point.longitude;
+      point.latitude = moved.latitude;
+      point.longitude = moved.longitude;
+      // Near a pole or across the antimeridian the difference means
+      // nothing elsewhere.
+      if (!(std::fabs(dLatitude_) < kNear && std::fabs(dLongitude_) < kNear &&
+            std::fabs(latitude_) < 85)) {
+        latitude_ = NAN;
+      }
+      return;
+    }
+    point.latitude += dLatitude_;
+    point.longitude += dLongitude_;
+    if (point.longitude > 180) point.longitude -= 360;
+    if (point.longitude < -180) point.longitude += 360;
+  }
+
+ private:
+  static constexpr double kNear = 0.01;
+  const std::optional<WgsShift>& shift_;
+  double latitude_ = NAN, longitude_ = NAN;
+  double dLatitude_ = 0, dLongitude_ = 0;
+};
+
+void CollectTablePoints(const Workspace& ws, const std::optional<WgsShift>& shift,
+                        std::vector<GeoLine>& lines) {
   std::unordered_map<std::string, int> routeRows;
   for (int row = 1; row < ws.Routes.RowCount(); ++row) {
     const std::string number(Trim(ws.Routes.Cell(1, row)));
@@ -48,12 +103,14 @@ void CollectTablePoints(const Workspace& ws, std::vector<GeoLine>& lines) {
   std::unordered_map<std::string, std::size_t> routeLines;
   GeoLine waypoints;
   waypoints.kind = GeoLine::Kind::Waypoints;
+  NearbyShift shifted(shift);
   for (int row = 1; row < ws.Points.RowCount(); ++row) {
     GeoPoint point;
     if (!ParseDegrees(ws.Points.Cell(4, row), 90, point.latitude) ||
         !ParseDegrees(ws.Points.Cell(5, row), 180, point.longitude)) {
       continue;
     }
+    shifted.Apply(point);
     point.altitude = PointAltitude(ws, row);
     point.time = PointTime(ws, row);
     point.row = row - 1;
@@ -109,7 +166,8 @@ struct Block {
   bool breakAfter = false;
 };
 
-void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line) {
+void CollectTrackPoints(const Track& track, const std::optional<WgsShift>& shift,
+                        std::int64_t firstRow, GeoLine& line) {
   const std::size_t count = track.points.size();
   line.points.resize(count);
   // The map waits for these: a block at a time on several cores.
@@ -118,6 +176,7 @@ void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line
   ForEachBlock(count, [&](std::size_t b, std::size_t first, std::size_t end) {
     GeoPoint* out = line.points.data() + first;
     bool breakPending = b == 0;
+    NearbyShift shifted(shift);
     for (std::size_t i = first; i < end; ++i) {
       const TrackPoint& source = track.points[i];
       breakPending = breakPending || source.newSegment;
@@ -126,6 +185,7 @@ void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line
           !ParseDegrees(track.Longitude(source), 180, point.longitude)) {
         continue;
       }
+      shifted.Apply(point);
       point.row = firstRow + static_cast<std::int64_t>(i);
       point.altitude = TrackAltitude(track, source);
       point.time = source.time;
@@ -155,8 +215,9 @@ void CollectTrackPoints(const Track& track, std::int64_t firstRow, GeoLine& line
 
 std::vector<GeoLine> CollectLines(const Workspace& ws) {
   std::vector<GeoLine> lines;
+  const std::optional<WgsShift> shift = ShiftOf(ws);
   const int tableRows = RowsBeforeTracks(ws.Points, ws.Tracks);
-  if (tableRows > 0) CollectTablePoints(ws, lines);
+  if (tableRows > 0) CollectTablePoints(ws, shift, lines);
   std::int64_t row = tableRows;
   const int firstTrackRow = RowsBeforeTracks(ws.Routes, ws.Tracks);
   for (std::size_t index = 0; index < ws.Tracks.size(); ++index) {
@@ -165,11 +226,16 @@ std::vector<GeoLine> CollectLines(const Workspace& ws) {
     line.kind = GeoLine::Kind::Track;
     line.name = track.name;
     line.routeRow = firstTrackRow + static_cast<int>(index);
-    CollectTrackPoints(track, row, line);
+    CollectTrackPoints(track, shift, row, line);
     row += static_cast<std::int64_t>(track.points.size());
     if (!line.points.empty()) lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::string UnknownDatum(const Workspace& ws) {
+  const std::string_view datum = Trim(ws.DatumText);
+  return WgsShift::ForDatum(datum) ? std::string() : std::string(datum);
 }
 
 }  // namespace vialtrex

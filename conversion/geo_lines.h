@@ -1,5 +1,5 @@
-// What the last file read holds, as lines of points in degrees: the routes
-// and the waypoints of the point table and the tracks. The map, the
+// What the last file read holds, as lines of points in WGS 84 degrees: the
+// routes and the waypoints of the point table and the tracks. The map, the
 // profile and the figures all work from these.
 #pragma once
 
@@ -64,7 +64,13 @@ int RowsBeforeTracks(const Table& table, const std::vector<Track>& tracks);
 // Routes in the order of their first point, then the waypoints (those
 // whose route cell is "W") as one line, then the tracks. Points whose
 // coordinates cannot be read are left out; lines left without a point
-// are dropped.
+// are dropped. The points are moved from the file's datum to WGS 84, as
+// the GPX output moves them; on a datum of no known shift they keep the
+// file's own degrees (see UnknownDatum).
 std::vector<GeoLine> CollectLines(const Workspace& ws);
+
+// The datum of the file read, as it names it, when no shift to WGS 84 is
+// known for it; empty when there is one.
+std::string UnknownDatum(const Workspace& ws);
 
 }  // namespace vialtrex

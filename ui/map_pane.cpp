@@ -91,6 +91,11 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   figures_->setWordWrap(true);
   figures_->setTextFormat(Qt::PlainText);
   figures_->setAccessibleName(QStringLiteral("Cifras"));
+  datum_ = new QLabel(this);
+  datum_->setObjectName(QStringLiteral("LblDatum"));
+  datum_->setWordWrap(true);
+  datum_->setTextFormat(Qt::PlainText);
+  datum_->hide();
   fit_ = new QPushButton(QStringLiteral("A&justar"), this);
   fit_->setObjectName(QStringLiteral("BtnAjustar"));
   fit_->setToolTip(QStringLiteral("Muestra en el mapa todo lo leído"));
@@ -121,6 +126,7 @@ MapPane::MapPane(QWidget* parent) : QWidget(parent) {
   layout->addLayout(buttons);
   layout->addWidget(split_, 1);
   layout->addWidget(figures_);
+  layout->addWidget(datum_);
 
   poll_ = new QTimer(this);
   poll_->setInterval(30);
@@ -169,6 +175,14 @@ void MapPane::StopMeasuring() {
 void MapPane::ShowWorkspace(const Workspace& ws) {
   StopMeasuring();
   std::vector<GeoLine> collected = CollectLines(ws);
+  // Off by up to a few hundred metres, which the user should know.
+  const std::string unknown = collected.empty() ? std::string() : UnknownDatum(ws);
+  datum_->setText(unknown.empty()
+                      ? QString()
+                      : QString::fromUtf8(
+                            "Datum «%1» desconocido: el mapa usa sus grados sin pasarlos a WGS 84.")
+                            .arg(DecodeCp1252(unknown)));
+  datum_->setVisible(!unknown.empty());
   ShowMapUnder(ws, collected);
   map_->SetLines(std::move(collected));
   along_.clear();

@@ -65,6 +65,8 @@ class MapPane final : public QWidget {
   MapView* Map() const { return map_; }
   ProfileView* Profile() const { return profile_; }
   QLabel* FiguresLabel() const { return figures_; }
+  // Says when the lines keep the file's own degrees; hidden otherwise.
+  QLabel* DatumLabel() const { return datum_; }
   QPushButton* FitButton() const { return fit_; }
   QPushButton* SaveButton() const { return save_; }
   QSlider* OpacitySlider() const { return opacity_; }
@@ -91,6 +93,7 @@ class MapPane final : public QWidget {
   ProfileView* profile_;
   QSplitter* split_;
   QLabel* figures_;
+  QLabel* datum_;
   QPushButton* fit_;
   QPushButton* save_;
   QSlider* opacity_;

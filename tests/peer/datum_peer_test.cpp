@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/geo_lines.h"
+#include "conversion/opening.h"
 #include "testkit/peers.h"
 #include "testkit/temp_folder.h"
 
@@ -130,6 +132,62 @@ TEST_F(DatumPeer, EveryInputFormatLandsWhereGpsbabelPutsIt) {
       EXPECT_LT(Metres(got[0], expected), 1.0)
           << place.where << " " << name << ": " << got[0].lat << "," << got[0].lon << " vs "
           << expected.lat << "," << expected.lon;
+    }
+  }
+}
+
+// The map pane draws the same points as the GPX: the lines it is drawn
+// from, read from an OziExplorer route and track and a CompeGPS route on
+// each datum, hold each point within a metre of GPSBabel's position. The
+// track's second point is near enough the first to take its shift again.
+TEST_F(DatumPeer, TheMapPaneDrawsWhereGpsbabelPutsIt) {
+  for (const Place& place : kPlaces) {
+    TempFolder folder;
+    const LatLon expected = GpsbabelPosition(folder, place);
+    Place near = place;
+    near.point = {place.point.lat + 0.0093, place.point.lon - 0.0097};
+    const LatLon nearExpected = GpsbabelPosition(folder, near);
+    const std::string datum = place.datum;
+    const std::string lat = Degrees(place.point.lat), lon = Degrees(place.point.lon);
+    const struct {
+      const char* name;
+      std::string bytes;
+      bool track;
+    } inputs[] = {
+        {"r.rte",
+         "OziExplorer Route File Version 1.0\r\n" + datum +
+             "\r\nReserved 1\r\nReserved 2\r\nR,  1,R1,,255\r\nW,1,1,,PUNTO," + lat + "," + lon +
+             ",,0,1,3,0,65535,,0,0\r\n",
+         false},
+        {"t.plt",
+         "OziExplorer Track Point File Version 2.1\r\n" + datum +
+             "\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,T,0,0,2,8421376\r\n2\r\n" + lat +
+             "," + lon + ",0,-777,,,\r\n" + Degrees(near.point.lat) + "," +
+             Degrees(near.point.lon) + ",0,-777,,,\r\n",
+         true},
+        {"c.rte",
+         "G  " + datum + "\r\nU  1\r\nR  16711680,R1,1,-1\r\nW  PUNTO A " +
+             CompeDegrees(place.point.lat, place.point.lon) + " 27-MAR-62 00:00:00 0.000000\r\n",
+         false},
+    };
+    for (const auto& input : inputs) {
+      Workspace ws;
+      InitTables(ws);
+      const std::string path = folder.Write(input.name, input.bytes);
+      const OpenResult result = input.track ? OpenTrackFile(ws, path) : OpenRouteFile(ws, path);
+      ASSERT_EQ(result.status, OpenStatus::Converted) << place.where << " " << input.name;
+      const std::vector<GeoLine> lines = CollectLines(ws);
+      ASSERT_EQ(lines.size(), 1u) << place.where << " " << input.name;
+      const std::vector<LatLon> expectedPoints =
+          input.track ? std::vector<LatLon>{expected, nearExpected} : std::vector<LatLon>{expected};
+      ASSERT_EQ(lines[0].points.size(), expectedPoints.size()) << place.where << " " << input.name;
+      for (std::size_t i = 0; i < expectedPoints.size(); ++i) {
+        const LatLon got{lines[0].points[i].latitude, lines[0].points[i].longitude};
+        EXPECT_LT(Metres(got, expectedPoints[i]), 1.0)
+            << place.where << " " << input.name << " point " << i << ": " << got.lat << ","
+            << got.lon << " vs " << expectedPoints[i].lat << "," << expectedPoints[i].lon;
+      }
+      EXPECT_EQ(UnknownDatum(ws), "") << place.where << " " << input.name;
     }
   }
 }

@@ -53,14 +53,22 @@ std::string OziPoint(int index, int x, int y, double lat, double lon) {
   return line;
 }
 
-std::string OziMap(const std::string& image) {
+// Where a scan lies, in its own datum's degrees.
+struct Area {
+  double west, east, north, south;
+};
+constexpr Area kArea{kWest, kEast, kNorth, kSouth};
+
+std::string OziMap(const std::string& image, const std::string& datum = "WGS 84",
+                   const Area& area = kArea) {
   std::string map = "OziExplorer Map Data File Version 2.2\r\nEscaneo\r\nC:\\Mapas\\" + image +
-                    "\r\n1 ,Map Code,\r\nWGS 84,WGS 84,   0.0000,   0.0000,WGS 84\r\nReserved 1\r\n"
+                    "\r\n1 ,Map Code,\r\n" + datum +
+                    ",WGS 84,   0.0000,   0.0000,WGS 84\r\nReserved 1\r\n"
                     "Reserved 2\r\nMagnetic Variation,,,E\r\n"
                     "Map Projection,Latitude/Longitude,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n";
-  map += OziPoint(1, 0, 0, kNorth, kWest);
-  map += OziPoint(2, kWidth, 0, kNorth, kEast);
-  map += OziPoint(3, 0, kHeight, kSouth, kWest);
+  map += OziPoint(1, 0, 0, area.north, area.west);
+  map += OziPoint(2, kWidth, 0, area.north, area.east);
+  map += OziPoint(3, 0, kHeight, area.south, area.west);
   for (int i = 4; i <= 30; ++i) {
     char line[120];
     std::snprintf(line, sizeof line,
@@ -87,8 +95,9 @@ std::string CompeImp(const std::string& image) {
 
 // The image pixel a position is on, from the corners above: on
 // Latitude/Longitude pixels run evenly in degrees.
-QPointF ImagePixel(double lat, double lon) {
-  return {(lon - kWest) / (kEast - kWest) * kWidth, (kNorth - lat) / (kNorth - kSouth) * kHeight};
+QPointF ImagePixel(double lat, double lon, const Area& area = kArea) {
+  return {(lon - area.west) / (area.east - area.west) * kWidth,
+          (area.north - lat) / (area.north - area.south) * kHeight};
 }
 
 // Where the colour says its pixel is: the middle of that pixel.
@@ -267,6 +276,70 @@ class MapUnderlayTest : public QObject {
       view->Draw(painter, view->size());
     }
     QCOMPARE(whole.pixelColor(away), QColor(245, 243, 236));
+  }
+
+  // A route on European 1950 beside its map on the same datum: the map is
+  // drawn on WGS 84, and so are the route's points, each over the image
+  // pixel its own degrees name. On a datum of no known shift the points
+  // keep their degrees, and the pane says so.
+  void aRouteOnAnotherDatumLandsOnItsMap() {
+    QTemporaryDir dir;
+    // About 13 m a pixel: the datum's shift is a hundred metres or more.
+    constexpr Area kSmall{-3.9700, -3.9550, 40.8300, 40.8200};
+    WriteScan(dir.filePath(QStringLiteral("ed50.png")));
+    WriteFile(dir.filePath(QStringLiteral("ed50.map")),
+              OziMap("ed50.png", "European 1950", kSmall));
+    const double points[][2] = {{40.8270, -3.9660}, {40.8240, -3.9610}, {40.8225, -3.9580}};
+    const auto route = [&](const std::string& datum) {
+      std::string bytes = "OziExplorer Route File Version 1.0\r\n" + datum +
+                          "\r\nReserved 1\r\nReserved 2\r\nR,  1,R1,,255\r\n";
+      for (int i = 0; i < 3; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "W,1,%d,,P%d,%.4f,%.4f,,0,1,3,0,65535,,0,0\r\n", i + 1,
+                      i + 1, points[i][0], points[i][1]);
+        bytes += line;
+      }
+      return bytes;
+    };
+    WriteFile(dir.filePath(QStringLiteral("Sierra.rte")), route("European 1950"));
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.chosen = dir.filePath(QStringLiteral("Sierra.rte"));
+    w.form.BtnRutaClick();
+    vialtrex::ui::MapPane* pane = w.form.MapPane1;
+    vialtrex::ui::MapView* view = pane->Map();
+    QTRY_COMPARE(int(view->Lines().size()), 1);
+    QTRY_VERIFY(view->Underlay() != nullptr);
+    QVERIFY(pane->DatumLabel()->isHidden());
+    QImage under(view->size(), QImage::Format_RGB32);
+    under.fill(Qt::black);
+    {
+      QPainter painter(&under);
+      view->Underlay()->Draw(painter, view->View(), 1.0);
+    }
+    const vialtrex::GeoPoints& drawn = view->Lines()[0].points;
+    QCOMPARE(int(drawn.size()), 3);
+    for (int i = 0; i < 3; ++i) {
+      const QPoint at = view->ToScreen(drawn[i].latitude, drawn[i].longitude).toPoint();
+      const QPointF found = PixelOfColour(under.pixelColor(at));
+      const QPointF expected = ImagePixel(points[i][0], points[i][1], kSmall);
+      QVERIFY2(std::fabs(found.x() - expected.x()) <= 2 && std::fabs(found.y() - expected.y()) <= 2,
+               qPrintable(QStringLiteral("point %1: image pixel (%2, %3), not (%4, %5)")
+                              .arg(i + 1)
+                              .arg(found.x())
+                              .arg(found.y())
+                              .arg(expected.x())
+                              .arg(expected.y())));
+    }
+
+    WriteFile(dir.filePath(QStringLiteral("Sierra.rte")), route("NAD27 Hawaii"));
+    w.form.BtnRutaClick();
+    QTRY_VERIFY(pane->DatumLabel()->isVisible());
+    QCOMPARE(pane->DatumLabel()->text(),
+             QString::fromUtf8("Datum «NAD27 Hawaii» desconocido: el mapa usa sus grados sin "
+                               "pasarlos a WGS 84."));
+    QCOMPARE(view->Lines()[0].points[0].latitude, points[0][0]);
+    QCOMPARE(view->Lines()[0].points[0].longitude, points[0][1]);
   }
 
   // The image formats scans come in, each read through Qt's readers (TIFF
