@@ -151,17 +151,10 @@ class GpxDocument {
   std::string scratch_;
 };
 
-bool HoldsAnything(const Workspace& ws) {
-  for (const Track& track : ws.Tracks) {
-    if (!track.points.empty()) return true;
-  }
-  return !ws.Points.IsEmpty();
-}
-
 }  // namespace
 
 void WriteGpx(Workspace& ws, const PathParts& source) {
-  if (!HoldsAnything(ws)) return;
+  if (!HoldsAnyPoint(ws)) return;
   // A GPX on another datum would put every point metres to hundreds of
   // metres off without a word: better none, and the user told why.
   std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));

@@ -225,13 +225,6 @@ class KmlDocumentWriter {
   std::string scratch_;
 };
 
-bool HoldsAnything(const Workspace& ws) {
-  for (const Track& track : ws.Tracks) {
-    if (!track.points.empty()) return true;
-  }
-  return !ws.Points.IsEmpty();
-}
-
 // The shift to WGS 84, or nothing (and the user told) when the datum has none.
 std::optional<WgsShift> ShiftOrReport(Workspace& ws) {
   std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
@@ -262,7 +255,7 @@ std::string KmlDocument(Workspace& ws, std::size_t& leftOut) {
 }  // namespace
 
 void WriteKml(Workspace& ws, const PathParts& source) {
-  if (!HoldsAnything(ws)) return;
+  if (!HoldsAnyPoint(ws)) return;
   // As for GPX: better no KML than one with every point metres off.
   const std::optional<WgsShift> shift = ShiftOrReport(ws);
   if (!shift) return;
@@ -272,7 +265,7 @@ void WriteKml(Workspace& ws, const PathParts& source) {
 }
 
 void WriteKmz(Workspace& ws, const PathParts& source) {
-  if (!HoldsAnything(ws) || !ShiftOrReport(ws)) return;
+  if (!HoldsAnyPoint(ws) || !ShiftOrReport(ws)) return;
   std::size_t leftOut = 0;
   const std::string kml = KmlDocument(ws, leftOut);
   std::string zipped;

@@ -8,6 +8,13 @@
 
 namespace vialtrex {
 
+bool HoldsAnyPoint(const Workspace& ws) {
+  for (const Track& track : ws.Tracks) {
+    if (!track.points.empty()) return true;
+  }
+  return !ws.Points.IsEmpty();
+}
+
 void AppendXmlText(LineSink& sink, std::string_view text, std::string& scratch) {
   scratch.clear();
   AppendWindows1252AsUtf8(scratch, Trim(text));

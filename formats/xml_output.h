@@ -9,9 +9,14 @@
 
 #include "core/output.h"
 #include "core/track.h"
+#include "core/workspace.h"
 #include "formats/datum_shift.h"
 
 namespace vialtrex {
+
+// Whether the workspace holds a point or a track point: a document of
+// neither is not written.
+bool HoldsAnyPoint(const Workspace& ws);
 
 // Windows-1252 text as XML character data in UTF-8, trimmed. Control
 // characters, which XML 1.0 does not allow, become blanks.

@@ -6,28 +6,20 @@
 #include <sstream>
 
 #include "cli/convert.h"
+#include "testkit/cli_run.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
 
 namespace vialtrex {
 namespace {
 
+using testing::CliRun;
+using testing::Convert;
 using testing::TempFolder;
 
 const std::string kOziWaypoints =
     "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\ngarmin\r\n"
     "1,Cumbre,40.4165,-3.70379,38986.6974105, 0, 0, 3,         0,     65535,Mirador, 0, 0\r\n";
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Convert(std::vector<std::string> args, FileSystem& fs = HostFileSystem()) {
-  std::ostringstream out, err;
-  const int code = RunConvert(args, out, err, fs);
-  return {code, out.str(), err.str()};
-}
 
 TEST(Cli, ConvertsOneFileAndNamesWhatItWrote) {
   TempFolder folder;

@@ -9,23 +9,15 @@
 #include <sstream>
 
 #include "cli/convert.h"
+#include "testkit/cli_run.h"
 #include "testkit/temp_folder.h"
 
 namespace vialtrex {
 namespace {
 
+using testing::CliRun;
+using testing::Convert;
 using testing::TempFolder;
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Convert(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = RunConvert(args, out, err, HostFileSystem());
-  return {code, out.str(), err.str()};
-}
 
 bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -10,33 +10,17 @@
 
 #include "cli/convert.h"
 #include "conversion/opening.h"
+#include "testkit/cli_run.h"
 #include "testkit/failing_filesystem.h"
 #include "testkit/temp_folder.h"
 
 namespace vialtrex {
 namespace {
 
+using testing::CliRun;
+using testing::Convert;
 using testing::TempFolder;
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Convert(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = RunConvert(args, out, err, HostFileSystem());
-  return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> Tree(const std::string& root) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    names.push_back(entry.path().string().substr(root.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::Tree;
 
 std::size_t Count(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
