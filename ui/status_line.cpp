@@ -82,9 +82,19 @@ struct Tally {
   std::size_t notAFile = 0;
   std::size_t refused = 0;      // for their datum
   std::size_t refusedGpx = 0;   // hostile, unreadable or empty GPX
+  std::size_t refusedKml = 0;   // the same, of KML or KMZ
   std::size_t refusedMaps = 0;  // in a projection the other program has not
   const FileOutcome* unreadable = nullptr;
 };
+
+// What a document the GPX family could not convert was meant to be, by its name.
+QString DocumentKind(const std::string& path) {
+  const QString name = NameOf(path);
+  for (const char* kml : {".kml", ".kmz"}) {
+    if (name.endsWith(QLatin1String(kml), Qt::CaseInsensitive)) return QStringLiteral("KML");
+  }
+  return QStringLiteral("GPX");
+}
 
 Tally TallyOf(const CommandReport& report) {
   Tally tally;
@@ -104,9 +114,10 @@ Tally TallyOf(const CommandReport& report) {
         ++tally.unrecognised;
         break;
       case OpenStatus::Refused:
-        ++(result.family == Family::Gpx   ? tally.refusedGpx
-           : result.family == Family::Map ? tally.refusedMaps
-                                          : tally.refused);
+        ++(result.family == Family::Map                      ? tally.refusedMaps
+           : result.family != Family::Gpx                    ? tally.refused
+           : DocumentKind(file.path) == QLatin1String("KML") ? tally.refusedKml
+                                                             : tally.refusedGpx);
         break;
       case OpenStatus::Converted:
         ++tally.converted;
@@ -233,15 +244,6 @@ QString EarlierText(const Tally& tally) {
   return text;
 }
 
-// What a document the GPX family could not convert was meant to be, by its name.
-QString DocumentKind(const std::string& path) {
-  const QString name = NameOf(path);
-  for (const char* kml : {".kml", ".kmz"}) {
-    if (name.endsWith(QLatin1String(kml), Qt::CaseInsensitive)) return QStringLiteral("KML");
-  }
-  return QStringLiteral("GPX");
-}
-
 QString OneFile(const FileOutcome& file, const Tally& tally) {
   const QString name = Quoted(NameOf(file.path));
   if (const std::string why = DescribeNotRecognised(file.result); !why.empty()) {
@@ -306,6 +308,8 @@ QString PassedOver(const Tally& tally) {
     kinds.append(Count(tally.refused, "rechazado por su datum", "rechazados por su datum"));
   if (tally.refusedGpx > 0)
     kinds.append(Count(tally.refusedGpx, "GPX rechazado", "GPX rechazados"));
+  if (tally.refusedKml > 0)
+    kinds.append(Count(tally.refusedKml, "KML rechazado", "KML rechazados"));
   if (tally.refusedMaps > 0)
     kinds.append(Count(tally.refusedMaps, "mapa rechazado", "mapas rechazados"));
   if (tally.notAFile > 0) {

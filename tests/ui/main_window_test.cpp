@@ -552,14 +552,18 @@ class MainWindowTest : public QObject {
     WriteFile(dir.filePath(QStringLiteral("Roto.gpx")),
               "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]>\n"
               "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"><name>&a;</name></wpt></gpx>\n");
+    WriteFile(dir.filePath(QStringLiteral("Roto.kml")),
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [<!ENTITY a \"aaaa\">]>\n"
+              "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><name>&a;</name>"
+              "</Placemark></kml>\n");
     WriteFile(dir.filePath(QStringLiteral("ruta.rte")), kOziRoute);
     w.form.CbTodos->setChecked(true);
     QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
     QCOMPARE(w.form.StatusLineText(),
-             QString::fromUtf8("Convertidos 1 de 2 ficheros (1 GPX): 2 waypoints, 1 ruta con 2 "
+             QString::fromUtf8("Convertidos 1 de 3 ficheros (1 GPX): 2 waypoints, 1 ruta con 2 "
                                "puntos y 1 "
                                "track con 2 segmentos y 3 puntos. 6 ficheros escritos en Ozi y "
-                               "Compe. Sin convertir: 1 GPX rechazado."));
+                               "Compe. Sin convertir: 1 GPX rechazado y 1 KML rechazado."));
     QCOMPARE(Files(dir.filePath(QStringLiteral("Gpx"))), QStringList{"Viaje.gpx"});
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Ozi/ruta.rte"))));
     QCOMPARE(w.messages.size(), std::size_t(1));
