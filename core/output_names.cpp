@@ -6,11 +6,25 @@ namespace vialtrex {
 
 namespace {
 
-// Paths compared without regard to the case of ASCII letters: Windows,
-// and the FAT cards GPS units use, take Sierra.wpt and sierra.wpt for one
-// file; where they are two, the second name only adds to it.
+// Paths compared without regard to the case of their letters: Windows,
+// and the FAT cards GPS units use, take Sierra.wpt and sierra.wpt, or
+// Peñalara.rte and PEÑALARA.wpt, for one file; where they are two, the
+// second name only adds to it. Paths are UTF-8: besides ASCII, the
+// capitals of Latin-1 (À to Þ but ×, two bytes from C3 80 to C3 9E) are
+// folded, which covers the names of Spanish and the other western
+// European languages.
 std::string Folded(std::string path) {
-  for (char& c : path) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (byte >= 'A' && byte <= 'Z') {
+      path[i] = static_cast<char>(byte - 'A' + 'a');
+    } else if (byte == 0xC3 && i + 1 < path.size()) {
+      const auto next = static_cast<unsigned char>(path[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97)
+        path[i + 1] = static_cast<char>(next + 0x20);
+      ++i;
+    }
+  }
   return path;
 }
 

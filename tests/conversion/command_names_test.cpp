@@ -42,8 +42,11 @@ std::map<std::string, std::string> Outputs(const TempFolder& folder) {
   return files;
 }
 
+// ASCII letters and, for the names below, Ñ as ñ.
 std::string Folded(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = name.find("\xC3\x91"); at != std::string::npos; at = name.find("\xC3\x91"))
+    name[at + 1] = '\xB1';
   return name;
 }
 
@@ -136,6 +139,22 @@ const std::vector<Pair>& Pairs() {
        {"sierra.wpt", Data("ozi_waypoints/input/Puntos.wpt")},
        {},
        {{"Ozi/sierra.wpt", "Ozi/sierra_wpt.wpt"}, {"Compe/sierra.wpt", "Compe/sierra_wpt.wpt"}}},
+      {"Names that differ in the case of a letter beyond ASCII",
+       {"Pe\xC3\xB1"
+        "alara.rte",
+        Data("ozi_route_crlf/input/Ruta1.rte")},
+       {"PE\xC3\x91"
+        "ALARA.wpt",
+        Data("ozi_waypoints/input/Puntos.wpt")},
+       {},
+       {{"Ozi/PE\xC3\x91"
+         "ALARA.wpt",
+         "Ozi/PE\xC3\x91"
+         "ALARA_wpt.wpt"},
+        {"Compe/PE\xC3\x91"
+         "ALARA.wpt",
+         "Compe/PE\xC3\x91"
+         "ALARA_wpt.wpt"}}},
       {"The two calibrated maps",
        {"M.map", Data("ozi_map/input/Guadarrama.map")},
        {"M.imp", Data("compe_map/input/Sierra.imp")},
