@@ -18,10 +18,13 @@ TrackTime OziPointTime(std::string_view field) {
 std::string OziAltitudeMetres(std::string_view field) {
   field = Trim(field);
   if (!IsDecimal(field)) return {};
-  double feet = 0;
-  const char* begin = field.data() + (field[0] == '+' ? 1 : 0);
-  std::from_chars(begin, field.data() + field.size(), feet);
-  if (feet <= -777) return {};
+  // Only a negative number can be the mark of none; most altitudes are
+  // not, and skip reading the number twice.
+  if (field[0] == '-') {
+    double feet = 0;
+    std::from_chars(field.data(), field.data() + field.size(), feet);
+    if (feet <= -777) return {};
+  }
   return FeetToMetres(field);
 }
 
