@@ -17,15 +17,18 @@ TrackTime OziPointTime(std::string_view field) {
 
 std::string OziAltitudeMetres(std::string_view field) {
   field = Trim(field);
-  if (!IsDecimal(field)) return {};
-  // Only a negative number can be the mark of none; most altitudes are
-  // not, and skip reading the number twice.
+  // Nothing for a field that is no decimal number. Only a negative one can
+  // be the mark of none, and most altitudes are not: they skip reading the
+  // number a second time (wpt200k in bench/run_bench.sh).
+  char metres[kAltitudeRoom];
+  const std::size_t size = FeetToMetres(field, metres);
+  if (size == 0) return {};
   if (field[0] == '-') {
     double feet = 0;
     std::from_chars(field.data(), field.data() + field.size(), feet);
     if (feet <= -777) return {};
   }
-  return FeetToMetres(field);
+  return std::string(metres, size);
 }
 
 void SetPointExtra(Workspace& ws, int row, std::string_view metres, TrackTime time) {
