@@ -235,6 +235,8 @@ echo "Objetivos:"
 check() { if awk "BEGIN { exit !($2) }"; then echo "  cumple:    $1"; else echo "  NO cumple: $1"; fi; }
 check "200 000 puntos: a lo sumo 2 veces su suelo volcando ($(ratio "${floor[0]}" "${floor[1]}") veces)" \
   "${floor[0]} <= 2 * ${floor[1]}"
+check "200 000 puntos: a lo sumo 1,5 veces su suelo volcando ($(ratio "${floor[0]}" "${floor[1]}") veces)" \
+  "${floor[0]} <= 1.5 * ${floor[1]}"
 check "200 000 puntos: al menos 100 veces más rápido que GPSBabel ($(ratio "${median[wpt200k.gpsbabel]}" "${median[wpt200k.vialtrex]}") veces)" \
   "${median[wpt200k.gpsbabel]} / ${median[wpt200k.vialtrex]} >= 100"
 check "10 000 rutas de un punto: a lo sumo 1,2 veces su suelo volcando ($(ratio "${floor[3]}" "${floor[4]}") veces)" \

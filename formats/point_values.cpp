@@ -17,12 +17,18 @@ TrackTime OziPointTime(std::string_view field) {
 
 std::string OziAltitudeMetres(std::string_view field) {
   field = Trim(field);
-  if (!IsDecimal(field)) return {};
-  double feet = 0;
-  const char* begin = field.data() + (field[0] == '+' ? 1 : 0);
-  std::from_chars(begin, field.data() + field.size(), feet);
-  if (feet <= -777) return {};
-  return FeetToMetres(field);
+  // Nothing for a field that is no decimal number. Only a negative one can
+  // be the mark of none, and most altitudes are not: they skip reading the
+  // number a second time (wpt200k in bench/run_bench.sh).
+  char metres[kAltitudeRoom];
+  const std::size_t size = FeetToMetres(field, metres);
+  if (size == 0) return {};
+  if (field[0] == '-') {
+    double feet = 0;
+    std::from_chars(field.data(), field.data() + field.size(), feet);
+    if (feet <= -777) return {};
+  }
+  return std::string(metres, size);
 }
 
 void SetPointExtra(Workspace& ws, int row, std::string_view metres, TrackTime time) {

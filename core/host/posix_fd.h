@@ -2,9 +2,11 @@
 // that writes all of a buffer to it.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -56,5 +58,33 @@ inline int WriteAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
+
+// Hands an output's bytes to the disk while the conversion goes on, so
+// that the flush before the rename waits for what is still unwritten
+// only. A hint: the flush is what makes the bytes durable, and a host
+// without it loses nothing but time. Measured with wpt200k next to its
+// durable floor in bench/run_bench.sh: the copy of the source, written
+// before the points are read, is on the disk by the time they are.
+class EarlyWriteback {
+ public:
+  void Wrote(int fd, std::size_t size) {
+    pending_ += size;
+    if (pending_ < kAtLeast) return;
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, static_cast<off_t>(from_), static_cast<off_t>(pending_),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    static_cast<void>(fd);
+#endif
+    from_ += pending_;
+    pending_ = 0;
+  }
+
+ private:
+  // Fewer calls than writes: a few requests per megabyte cost nothing.
+  static constexpr std::size_t kAtLeast = std::size_t{1} << 20;
+  std::uint64_t from_ = 0;
+  std::size_t pending_ = 0;
+};
 
 }  // namespace vialtrex

@@ -44,6 +44,7 @@ class FdOutputStream final : public OutputStream {
     if (const int error = WriteAll(fd_.get(), bytes); error != 0) {
       return IoResult::Failure(std::strerror(error));
     }
+    writeback_.Wrote(fd_.get(), bytes.size());
     return IoResult::Success();
   }
 
@@ -54,6 +55,7 @@ class FdOutputStream final : public OutputStream {
 
  private:
   UniqueFd fd_;
+  EarlyWriteback writeback_;
 };
 
 IoResult FsyncPath(const std::string& path, int flags) {

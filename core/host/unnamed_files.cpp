@@ -36,6 +36,7 @@ class File final : public UnnamedFile {
 
   IoResult Write(std::string_view bytes) override {
     if (const int error = WriteAll(fd_.get(), bytes); error != 0) return Failure(error);
+    writeback_.Wrote(fd_.get(), bytes.size());
     return IoResult::Success();
   }
 
@@ -95,6 +96,7 @@ class File final : public UnnamedFile {
   }
 
   UniqueFd fd_;
+  EarlyWriteback writeback_;
   bool counted_ = true;
 };
 

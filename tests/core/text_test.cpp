@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/speed/field_cutter.h"
 
 namespace vialtrex {
@@ -57,6 +59,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, NextFieldTest,
                                            FieldCase{" A , B", {" A "}, " B"},
                                            FieldCase{"\"a,b\"", {"\"a"}, "b\""},
                                            FieldCase{"", {"", ""}, ""}));
+
+// Long records are cut many bytes at a time: commas on either side of each
+// block's edge, runs of them, and counts that end inside a block or past
+// the line must cut what NextField cuts.
+TEST(CutFields, CutsLongLinesAsNextFieldDoes) {
+  std::string line;
+  for (int i = 0; i < 70; ++i)
+    line += std::string(static_cast<std::size_t>(i % 19), 'a' + i % 26) + ",";
+  line += ",,tail";
+  for (const std::string_view text : {std::string_view(line), std::string_view(line).substr(3)}) {
+    for (std::size_t count : {1U, 7U, 15U, 16U, 17U, 33U, 72U, 73U, 80U}) {
+      std::vector<std::string_view> cut(count);
+      const bool closed = CutFields(text, cut.data(), count);
+      std::string_view view = text;
+      for (const std::string_view field : cut) EXPECT_EQ(field, NextField(view)) << count;
+      const auto commas = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
+      EXPECT_EQ(closed, count <= commas) << count;
+    }
+  }
+}
 
 // Shorter lines are filled up as FixWidth does; longer ones are never cut.
 TEST(LineBuffer, FillsUpLikeFixWidthButNeverCuts) {
