@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,12 +18,25 @@ namespace {
 
 constexpr QSize kDesignSize(586, 414);
 
+// Whether every character of the help text takes the same width, so that
+// its indented examples line up. Asked of the glyphs rather than of the
+// font's own flag, which some monospaced fonts (Noto Sans Mono, which
+// fontconfig gives for "Courier New" where it is installed) do not set.
+bool LinesUp(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('m'));
+  for (const QChar c : QStringLiteral("il.W\\ áñ")) {
+    if (metrics.horizontalAdvance(c) != width) return false;
+  }
+  return true;
+}
+
 QFont FixedPitchFont() {
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setPixelSize(11);
-  if (QFontInfo(font).fixedPitch()) return font;
+  if (QFontInfo(font).fixedPitch() || LinesUp(font)) return font;
   QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   system.setPixelSize(11);
   return system;

@@ -2,6 +2,7 @@
 // text the user typed, kept while the window is only hidden.
 #include "ui/help_window.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -88,7 +89,14 @@ class HelpWindowTest : public QObject {
     QCOMPARE(lines[47], QStringLiteral("Igual procedimiento para los ficheros de WayPoint"));
     QCOMPARE(lines[60], QStringLiteral("     C:\\Rutas\\Compe\\Paseo.trk"));
 
-    QVERIFY(QFontInfo(help.Memo1->font()).fixedPitch());
+    // Every character of the text as wide as any other, so that the
+    // examples line up, whatever the font's own fixed-pitch flag says.
+    const QFontMetrics metrics(help.Memo1->font());
+    const int width = metrics.horizontalAdvance(QLatin1Char('m'));
+    for (const QChar c : help.Memo1->toPlainText()) {
+      if (c == QLatin1Char('\n')) continue;
+      QVERIFY2(metrics.horizontalAdvance(c) == width, qPrintable(QString(c)));
+    }
     QVERIFY(!help.Memo1->isReadOnly());
     QCOMPARE(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
