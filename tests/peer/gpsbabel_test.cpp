@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,8 @@
 #include <iomanip>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "testkit/peers.h"
 #include "testkit/temp_folder.h"
@@ -466,5 +469,66 @@ TEST_F(GpsBabel, ItsTrackGoesToCompeGpsAndBackUnchanged) {
   EXPECT_EQ(Between(xml, "<name>", "</name>", at), "Subida al Puerto");
 }
 
+// A file large enough that its later half is formatted on a second core:
+// each point still gets its own altitude and date, as GPSBabel wrote them
+// (altitudes in whole feet, hence the tolerance).
+TEST_F(GpsBabel, ALargeWaypointFileKeepsEachPointsAltitudeAndDate) {
+  std::string gpx =
+      "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  const int count = 25000;
+  std::vector<TrackPt> want(count);
+  char text[200];
+  for (int i = 0; i < count; ++i) {
+    TrackPt& p = want[i];
+    p.lat = -60 + (i % 1200) * 0.1;
+    p.lon = -170 + (i % 3400) * 0.1;
+    std::snprintf(text, sizeof text, "<wpt lat=\"%.6f\" lon=\"%.6f\">", p.lat, p.lon);
+    gpx += text;
+    if (i % 3 != 0) {
+      p.ele = i % 4000;
+      gpx += "<ele>" + std::to_string(i % 4000) + "</ele>";
+    }
+    if (i % 5 != 0) {
+      std::snprintf(text, sizeof text, "2020-%02d-%02dT%02d:%02d:%02dZ", 1 + i % 12, 1 + i % 28,
+                    i % 24, i % 60, (i * 7) % 60);
+      p.time = GpxTime(text);
+      gpx += "<time>" + std::string(text) + "</time>";
+    }
+    gpx += "<name>P" + std::to_string(i) + "</name></wpt>\n";
+  }
+  folder.Write("in.gpx", gpx + "</gpx>\n");
+  ASSERT_EQ(RunProcess({"gpsbabel", "-w", "-i", "gpx", "-f", folder.path() + "in.gpx", "-o", "ozi",
+                        "-F", folder.path() + "Puntos.wpt"}),
+            0);
+  ASSERT_EQ(RunProcess({VIALTREX_CONVERT, folder.path() + "Puntos.wpt"}), 0);
+
+  // W  name A latitude longitude date time altitude description; no
+  // altitude is 0, no date 27-MAR-62 00:00:00.
+  std::istringstream lines(folder.Read("Compe/Puntos.wpt"));
+  int i = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("W  ", 0) != 0) continue;
+    ASSERT_LT(i, count);
+    std::istringstream fields(line.substr(line.find(" A ") + 3));
+    std::string lat, lon, date, time;
+    double ele = 0;
+    fields >> lat >> lon >> date >> time >> ele;
+    const TrackPt& p = want[i];
+    const std::string at = "point " + std::to_string(i + 1);
+    EXPECT_NEAR(std::stod(lat) * (lat.find('S') != std::string::npos ? -1 : 1), p.lat, 1e-6) << at;
+    EXPECT_NEAR(ele, p.ele.value_or(0), 0.31) << at;
+    if (!p.time) {
+      EXPECT_EQ(date + " " + time, "27-MAR-62 00:00:00") << at;
+    } else {
+      std::strftime(text, sizeof text, "%d-%b-%y %H:%M:%S", std::gmtime(&*p.time));
+      std::string expected = text;
+      for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(date + " " + time, expected) << at;
+    }
+    ++i;
+  }
+  EXPECT_EQ(i, count);
+}
 }  // namespace
 }  // namespace vialtrex
