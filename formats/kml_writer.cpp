@@ -1,5 +1,6 @@
 #include "formats/kml_writer.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,23 +226,33 @@ class KmlDocumentWriter {
   std::string scratch_;
 };
 
-// The shift to WGS 84, or nothing (and the user told) when the datum has none.
+// The shift to WGS 84, or nothing (and the user told) when the datum has
+// none. Asked for a KML and a KMZ of one file, the user is told once.
 std::optional<WgsShift> ShiftOrReport(Workspace& ws) {
   std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
-  if (!shift) ws.Report(Failure::Kind::KmlDatum, ws.CurrentFile, std::string(Trim(ws.DatumText)));
+  const bool told = std::any_of(ws.Failures.begin(), ws.Failures.end(), [&](const Failure& f) {
+    return f.kind == Failure::Kind::KmlDatum && f.path == ws.CurrentFile;
+  });
+  if (!shift && !told) {
+    ws.Report(Failure::Kind::KmlDatum, ws.CurrentFile, std::string(Trim(ws.DatumText)));
+  }
   return shift;
 }
 
+// The KML and the KMZ of one file leave out the same points: counted once.
 void ReportLeftOut(Workspace& ws, std::size_t leftOut) {
-  if (leftOut > 0) {
+  const bool told = std::any_of(ws.Warnings.begin(), ws.Warnings.end(), [&](const Warning& w) {
+    return w.kind == Warning::Kind::KmlOutputPoints && w.path == ws.CurrentFile;
+  });
+  if (leftOut > 0 && !told) {
     ws.Warnings.push_back({Warning::Kind::KmlOutputPoints, ws.CurrentFile, leftOut, {}});
   }
 }
 
 // The document WriteKml writes, in memory, for the zip.
-std::string KmlDocument(Workspace& ws, std::size_t& leftOut) {
+std::string KmlDocument(Workspace& ws, const std::optional<WgsShift>& shift, std::size_t& leftOut) {
   std::string text;
-  KmlDocumentWriter document(ws, WgsShift::ForDatum(Trim(ws.DatumText)));
+  KmlDocumentWriter document(ws, shift);
   StringStream stream(text);
   {
     LineSink sink(stream);
@@ -265,13 +276,18 @@ void WriteKml(Workspace& ws, const PathParts& source) {
 }
 
 void WriteKmz(Workspace& ws, const PathParts& source) {
-  if (!HoldsAnyPoint(ws) || !ShiftOrReport(ws)) return;
+  if (!HoldsAnyPoint(ws)) return;
+  const std::optional<WgsShift> shift = ShiftOrReport(ws);
+  if (!shift) return;
   std::size_t leftOut = 0;
-  const std::string kml = KmlDocument(ws, leftOut);
+  const std::string kml = KmlDocument(ws, shift, leftOut);
   std::string zipped;
   if (std::string problem = ZipKml(kml, zipped); !problem.empty()) {
+    // Named as the KMZ it would have been (the source's name, .kmz for its extension).
+    const std::string stem = source.name.substr(0, source.name.rfind('.'));
     ws.Report(Failure::Kind::WriteOutput,
-              source.folder + "Kml" + std::string(1, kSeparator) + source.name, std::move(problem));
+              source.folder + "Kml" + std::string(1, kSeparator) + stem + ".kmz",
+              std::move(problem));
     return;
   }
   WriteDocumentOutput(ws, source, "Kml", ".kmz", [&](LineSink& sink) { sink.Block(zipped); });

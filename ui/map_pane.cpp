@@ -322,13 +322,6 @@ void MapPane::SelectRow(std::int64_t row) {
   profile_->SelectRow(row);
 }
 
-std::string MapPane::RouteNumberOf(int routeRow) const {
-  for (const GeoLine& line : map_->Lines()) {
-    if (line.routeRow == routeRow && line.kind == GeoLine::Kind::Route) return line.number;
-  }
-  return {};
-}
-
 void MapPane::SelectRouteRow(int routeRow) {
   chosenLine_ = -1;
   const std::vector<GeoLine>& lines = map_->Lines();

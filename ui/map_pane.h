@@ -49,8 +49,6 @@ class MapPane final : public QWidget {
   // A row of the route table chosen (-1: none): its line is highlighted,
   // and the profile and figures are its own.
   void SelectRouteRow(int routeRow);
-  // The route number of a route-table row, empty when the row draws none.
-  std::string RouteNumberOf(int routeRow) const;
 
   // PNG or SVG by the name's ending; false when it could not be written.
   bool SaveImage(const QString& path);

@@ -387,6 +387,23 @@ TEST(KmlOutput, SharedBaseNamesTakeTheirOwnExtensionAndUnknownDatumsWriteNone) {
   EXPECT_TRUE(folder.Exists("Ozi/Sierra.wpt"));
 }
 
+// Asked for both, an unknown datum refuses the KML and the KMZ, and says
+// so once.
+TEST(KmlOutput, AKmlAndAKmzOnAnUnknownDatumAreRefusedInOneLine) {
+  TempFolder folder;
+  folder.Write("Lejos.wpt",
+               "OziExplorer Waypoint File Version 1.1\r\nDatum de ninguna parte\r\nReserved "
+               "2\r\ngarmin\r\n1,A,  40.2,  -5.2,38986.69, 0, 0, 3, 0, 65535,\r\n");
+  const CliRun run = Convert({"--kml", "--kmz", folder.path() + "Lejos.wpt"});
+  EXPECT_EQ(run.code, 1);
+  const std::size_t first = run.err.find("No se escribi\xC3\xB3 el KML de");
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("No se escribi\xC3\xB3 el KML de", first + 1), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(folder.Exists("Kml"));
+  EXPECT_TRUE(folder.Exists("Ozi/Lejos.wpt"));
+}
+
 TEST(KmlOutput, RoutesAndTracksComeBackAsTheyWent) {
   // A KML written here, read again: the routes keep their points' names
   // and times, the tracks their segments, times and altitudes.
