@@ -27,18 +27,24 @@ std::string_view Table::FirstColumn(int col, int row) const {
   return index < firstColumn_.size() ? std::string_view(firstColumn_[index]) : std::string_view();
 }
 
-void Table::StoreRows(int row) {
+void Table::AllocateBlocksFor(int row) {
   const std::size_t width = static_cast<std::size_t>(colCount_ - 1);
+  while (blocks_.size() <= static_cast<std::size_t>(row) / kBlockRows) {
+    // Left uninitialised: only the rows actually stored get touched.
+    blocks_.push_back(AllocateLarge<Span>(kBlockRows * width));
+  }
+}
+
+void Table::StoreRows(int row) {
+  AllocateBlocksFor(row);
+  if (row < storedRows_) return;
+  Span* first = Slot(1, storedRows_);
+  const std::size_t width = static_cast<std::size_t>(colCount_ - 1);
+  // Blocks are separate allocations: one block's rows at a time.
   while (storedRows_ <= row) {
-    const auto block = static_cast<std::size_t>(storedRows_) / kBlockRows;
-    if (block == blocks_.size()) {
-      // Left uninitialised: only the rows actually stored get touched.
-      const std::size_t count = kBlockRows * width;
-      blocks_.push_back(AllocateLarge<Span>(count));
-    }
-    const auto end =
-        static_cast<int>(std::min(static_cast<std::size_t>(row) + 1, (block + 1) * kBlockRows));
-    Span* first = Slot(1, storedRows_);
+    const auto blockEnd = (static_cast<std::size_t>(storedRows_) / kBlockRows + 1) * kBlockRows;
+    const auto end = static_cast<int>(std::min(static_cast<std::size_t>(row) + 1, blockEnd));
+    first = Slot(1, storedRows_);
     std::fill(first, first + static_cast<std::size_t>(end - storedRows_) * width, Span{nullptr, 0});
     storedRows_ = end;
   }
@@ -46,25 +52,24 @@ void Table::StoreRows(int row) {
 
 Table::Span Table::Keep(std::string_view text) {
   if (text.empty()) return {nullptr, 0};
-  char* at = Room(text.size());
+  char* at = texts_.Take(text.size());
   std::memcpy(at, text.data(), text.size());
   return {at, text.size()};
 }
 
-// `size` bytes in the chunks, counted as kept.
-char* Table::Room(std::size_t size) {
+char* TextRoom::Take(std::size_t size) {
   for (;;) {
-    if (chunkIndex_ < chunks_.size()) {
-      Chunk& chunk = chunks_[chunkIndex_];
-      if (chunk.size - chunkUsed_ >= size) {
-        char* at = chunk.bytes.get() + chunkUsed_;
-        chunkUsed_ += size;
+    if (index_ < chunks_.size()) {
+      Chunk& chunk = chunks_[index_];
+      if (chunk.size - used_ >= size) {
+        char* at = chunk.bytes.get() + used_;
+        used_ += size;
         kept_ += size;
         return at;
       }
-      if (chunkIndex_ + 1 < chunks_.size()) {
-        ++chunkIndex_;
-        chunkUsed_ = 0;
+      if (index_ + 1 < chunks_.size()) {
+        ++index_;
+        used_ = 0;
         continue;
       }
     }
@@ -73,9 +78,33 @@ char* Table::Room(std::size_t size) {
                         : std::min(std::max(chunks_.back().size * 2, kLargePage), kLargestChunk);
     chunkSize = std::max(chunkSize, size);
     chunks_.push_back({AllocateLarge<char>(chunkSize), chunkSize});
-    chunkIndex_ = chunks_.size() - 1;
-    chunkUsed_ = 0;
+    index_ = chunks_.size() - 1;
+    used_ = 0;
   }
+}
+
+void TextRoom::Reuse() {
+  index_ = 0;
+  used_ = 0;
+  kept_ = 0;
+}
+
+void TextRoom::Adopt(TextRoom&& other) {
+  if (other.chunks_.empty()) return;
+  // The other's chunks go after the one being filled here, so that the
+  // chunks after them, free since the last reuse, stay free; the rest of
+  // the one being filled is given up.
+  const std::size_t at = chunks_.empty() ? 0 : index_ + 1;
+  const std::size_t count = other.index_ + 1;
+  chunks_.insert(
+      chunks_.begin() + static_cast<std::ptrdiff_t>(at),
+      std::make_move_iterator(other.chunks_.begin()),
+      std::make_move_iterator(other.chunks_.begin() + static_cast<std::ptrdiff_t>(count)));
+  index_ = at + count - 1;
+  used_ = other.used_;
+  kept_ += other.kept_;
+  other.chunks_.clear();
+  other.Reuse();
 }
 
 void Table::SetCell(int col, int row, std::string_view text) {
@@ -109,7 +138,7 @@ void Table::SetCells(int first, int row, std::initializer_list<std::string_view>
     if (total == 0) return;
     StoreRows(row);
   }
-  char* at = total > 0 ? Room(total) : nullptr;
+  char* at = total > 0 ? texts_.Take(total) : nullptr;
   Span* span = Slot(first, row);
   for (const std::string_view text : texts) {
     if (text.empty()) {
@@ -141,7 +170,7 @@ void Table::Compact() {
     if (!liveRow(row)) continue;
     for (int col = 1; col < colCount_; ++col) live += Slot(col, row)->size;
   }
-  if (kept_ <= 2 * live + kSlack) return;
+  if (texts_.Kept() <= 2 * live + kSlack) return;
 
   std::string saved;
   saved.reserve(live);
@@ -152,9 +181,7 @@ void Table::Compact() {
       if (span->size > 0) saved.append(span->data, span->size);
     }
   }
-  chunkIndex_ = 0;
-  chunkUsed_ = 0;
-  kept_ = 0;
+  texts_.Reuse();
   std::size_t offset = 0;
   for (int row = 0; row < storedRows_; ++row) {
     if (!liveRow(row)) continue;
@@ -164,6 +191,40 @@ void Table::Compact() {
       offset += span->size;
       *span = Keep(text);
     }
+  }
+}
+
+void Table::RowWriter::SetRow(int row, std::initializer_list<std::string_view> texts) {
+  if (row < next_ || row >= end_) return;
+  const auto width = static_cast<std::size_t>(table_.colCount_ - 1);
+  while (next_ < row) {
+    Span* skipped = table_.Slot(1, next_++);
+    std::fill(skipped, skipped + width, Span{nullptr, 0});
+  }
+  std::size_t total = 0;
+  for (const std::string_view text : texts) total += text.size();
+  char* at = total > 0 ? texts_.Take(total) : nullptr;
+  Span* span = table_.Slot(1, row);
+  Span* const rowEnd = span + width;
+  for (const std::string_view text : texts) {
+    if (span == rowEnd) break;
+    if (text.empty()) {
+      *span++ = {nullptr, 0};
+      continue;
+    }
+    std::memcpy(at, text.data(), text.size());
+    *span++ = {at, text.size()};
+    at += text.size();
+  }
+  std::fill(span, rowEnd, Span{nullptr, 0});
+  ++next_;
+}
+
+void Table::RowWriter::EmptyTheRest() {
+  const auto width = static_cast<std::size_t>(table_.colCount_ - 1);
+  for (; next_ < end_; ++next_) {
+    Span* span = table_.Slot(1, next_);
+    std::fill(span, span + width, Span{nullptr, 0});
   }
 }
 

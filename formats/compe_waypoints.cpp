@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/output.h"
-#include "core/speed/two_core_rows.h"
+#include "core/speed/rows_on_cores.h"
 #include "core/text.h"
 #include "formats/compe_point.h"
 #include "formats/point_values.h"

@@ -3,6 +3,7 @@
 #include "formats/ozi_waypoints.h"
 
 #include <array>
+#include <atomic>
 
 #include "core/output.h"
 #include "core/speed/field_cutter.h"
@@ -21,31 +22,48 @@ void ReadOziWaypoints(Workspace& ws) {
   ws.Routes.SetRowCount(2);
   ws.Points.SetRowCount(2);
   ws.PointExtras.clear();
-  int next = 1;
 
   LineBuffer buffer;
-  for (std::size_t i = 0; i < ws.FileLines.size(); ++i) {
-    if (i == 0) {
-      ws.VersionText = Trim(buffer.Fix(ws.FileLines[i]));
-    } else if (i == 1) {
-      ws.DatumText = Trim(buffer.Fix(ws.FileLines[i]));
-    } else if (i >= 4) {
-      // Every line from here on is a record, a blank one too. Fields keep
-      // their blanks; the one that ends the line keeps the padding, which
-      // a record whose fields all end at a comma does without. Field 4 is
-      // the date, 10 the description, 14 the altitude in feet; cutting
-      // fewer fields than a record has changes none before them.
+  const std::size_t lines = ws.FileLines.size();
+  if (lines > 0) ws.VersionText = Trim(buffer.Fix(ws.FileLines[0]));
+  if (lines > 1) ws.DatumText = Trim(buffer.Fix(ws.FileLines[1]));
+  // Every line from the fifth on is a record, a blank one too: row r is
+  // line r + 3. Nearly every record has an altitude or a date, so their
+  // room is made for all at once, and the ranges of rows fill it apart.
+  const int records = lines > 4 ? static_cast<int>(lines - 4) : 0;
+  if (records == 0) return;
+  ws.PointExtras.resize(static_cast<std::size_t>(records) + 1);
+  std::atomic<std::size_t> unreadablePoints = 0;
+  ws.Points.FillRows(1, records + 1, [&](Table::RowWriter& writer, int begin, int end) {
+    LineBuffer padded;
+    std::size_t unreadableHere = 0;
+    for (int row = begin; row < end; ++row) {
+      const std::string_view line = ws.FileLines[static_cast<std::size_t>(row) + 3];
+      // Fields keep their blanks; the one that ends the line keeps the
+      // padding, which a record whose fields all end at a comma does
+      // without. Field 4 is the date, 10 the description, 14 the altitude
+      // in feet; cutting fewer fields than a record has changes none
+      // before them.
       std::array<std::string_view, 15> field;
-      if (!CutFields(ws.FileLines[i], field.data(), field.size())) {
-        CutFields(buffer.Fix(ws.FileLines[i]), field.data(), field.size());
+      if (!CutFields(line, field.data(), field.size())) {
+        CutFields(padded.Fix(line), field.data(), field.size());
       }
-      CheckCoordinates(ws, field[2], field[3]);
-      ws.Points.GrowFor(next);
-      ws.Points.SetCells(1, next, {"W", field[0], field[1], field[2], field[3], field[10]});
-      SetPointExtra(ws, next, OziAltitudeMetres(field[14]), OziPointTime(field[4]));
-      ++next;
+      if (!IsReadableCoordinate(field[2]) || !IsReadableCoordinate(field[3])) ++unreadableHere;
+      writer.SetRow(row, {"W", field[0], field[1], field[2], field[3], field[10]});
+      PointExtra& extra = ws.PointExtras[static_cast<std::size_t>(row)];
+      extra.altitude = OziAltitudeMetres(field[14]);
+      extra.time = OziPointTime(field[4]);
     }
+    unreadablePoints += unreadableHere;
+  });
+  ws.UnreadablePoints += unreadablePoints;
+  // A file without any keeps no room for them, as if none had been set.
+  std::size_t used = ws.PointExtras.size();
+  while (used > 0 && ws.PointExtras[used - 1].altitude.empty() &&
+         ws.PointExtras[used - 1].time == kNoTime) {
+    --used;
   }
+  ws.PointExtras.resize(used);
 }
 
 void WriteOziWaypoints(Workspace& ws, const PathParts& source) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+
 #include "core/workspace.h"
 
 namespace vialtrex {
@@ -86,6 +89,74 @@ TEST(Table, ClearKeepsTitlesAndCount) {
   EXPECT_EQ(ws.Points.RowCount(), 3);
   EXPECT_EQ(ws.Points.Cell(1, 2), "");
   EXPECT_EQ(ws.Points.Cell(1, 0), " Ruta");
+}
+
+// Large fills are shared out among threads, each range with texts of its
+// own: every row must read as set, in its place, and keep reading so while
+// the table is cleared, refilled and written cell by cell around it.
+TEST(Table, RowsFilledInRangesReadAsSetThroughClearsAndRefills) {
+  Table t(7);
+  t.SetCell(1, 0, " Ruta");
+  const auto text = [](int round, int row) {
+    return std::to_string(round) + "/" + std::to_string(row) + std::string(row % 40, 'x');
+  };
+  const auto fill = [&](int round, int last) {
+    t.FillRows(1, last, [&](Table::RowWriter& writer, int begin, int end) {
+      for (int row = begin; row < end; ++row) {
+        if (row % 1000 == 7) continue;  // passed over: reads as empty
+        writer.SetRow(row, {"W", text(round, row), "", std::to_string(row)});
+      }
+    });
+  };
+  fill(1, 60001);
+  EXPECT_EQ(t.RowCount(), 60001);
+  for (int round = 2; round <= 4; ++round) {
+    // Rows from 45 001 on stay hidden and keep their texts; the rest is no
+    // longer viewed, so the texts' room is packed and reused.
+    t.SetRowCount(45001);
+    t.Clear();
+    t.SetRowCount(2);
+    fill(round, 40001);
+    // Cell by cell after the ranges: these texts take room after theirs.
+    for (int row = 40001; row < 45001; ++row) {
+      t.GrowFor(row);
+      t.SetCell(2, row, text(round, row));
+    }
+    ASSERT_EQ(t.RowCount(), 45001);
+    for (int row = 1; row < 45001; ++row) {
+      const bool filled = row < 40001 && row % 1000 != 7;
+      const bool skipped = row < 40001 && row % 1000 == 7;
+      ASSERT_EQ(t.Cell(1, row), filled ? "W" : "") << round << ":" << row;
+      ASSERT_EQ(t.Cell(2, row), skipped ? "" : text(round, row)) << round << ":" << row;
+      ASSERT_EQ(t.Cell(4, row), filled ? std::to_string(row) : "") << round << ":" << row;
+      ASSERT_EQ(t.Cell(5, row), "") << round << ":" << row;
+    }
+    t.SetRowCount(60001);
+    for (int row = 45001; row < 60001; ++row) {
+      ASSERT_EQ(t.Cell(2, row), row % 1000 == 7 ? "" : text(1, row)) << round << ":" << row;
+    }
+  }
+  EXPECT_EQ(t.Cell(1, 0), " Ruta");
+}
+
+TEST(Table, AFillThatFailsReachesTheCallerAndLeavesReadableRows) {
+  Table t(7);
+  EXPECT_THROW(t.FillRows(1, 50001,
+                          [&](Table::RowWriter& writer, int begin, int end) {
+                            for (int row = begin; row < end; ++row) {
+                              if (row == 30000) throw std::bad_alloc();
+                              writer.SetRow(row, {"W", std::to_string(row)});
+                            }
+                          }),
+               std::bad_alloc);
+  for (int row = 1; row < 50001; ++row) {
+    const std::string_view name = t.Cell(2, row);
+    ASSERT_TRUE(name.empty() || name == std::to_string(row)) << row;
+  }
+  EXPECT_EQ(t.Cell(2, 29999), "29999");
+  EXPECT_EQ(t.Cell(2, 30000), "");
+  t.SetCell(3, 30000, "again");
+  EXPECT_EQ(t.Cell(3, 30000), "again");
 }
 
 }  // namespace
