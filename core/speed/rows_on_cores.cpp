@@ -24,6 +24,10 @@ constexpr int kPartRows = 8192;
 // Threads at most, this one included: beyond them the file's writing,
 // which is this thread's, is what waits.
 constexpr unsigned kFormatThreads = 4;
+// Parts a helper may format ahead of the one being written, for each
+// helper: enough to keep the file fed, few enough that the memory held
+// stays a few megabytes.
+constexpr int kPartsAheadPerHelper = 2;
 
 // Large pages passed from part to part: a part waits in memory only until
 // its turn comes, and memory touched once costs nothing the second time.
@@ -116,12 +120,16 @@ void FormatRows(LineSink& sink, int first, int last,
   for (int i = 0; i < partCount; ++i) parts.push_back(std::make_unique<Part>(pool));
 
   // The next part nobody has taken. This thread takes part i only while
-  // it is the next; a helper takes whatever is next.
+  // it is the next; a helper takes whatever is next, once the parts
+  // written have come near enough.
   std::atomic<int> next = 0;
+  std::atomic<int> written = 0;
   std::atomic<bool> stop = false;
+  const int ahead = kPartsAheadPerHelper * static_cast<int>(cores - 1);
   const auto help = [&] {
     for (int i = next++; i < partCount; i = next++) {
       Part& part = *parts[static_cast<std::size_t>(i)];
+      for (int now = written; now < i - ahead; now = written) written.wait(now);
       if (!stop) {
         try {
           LineSink lines(part.lines);
@@ -147,6 +155,8 @@ void FormatRows(LineSink& sink, int first, int last,
   // The helpers are waited for whatever happens here, since they read
   // what this frame's caller owns.
   const auto joinHelpers = [&] {
+    written = partCount;
+    written.notify_all();
     for (std::thread& helper : helpers) helper.join();
   };
   try {
@@ -154,12 +164,14 @@ void FormatRows(LineSink& sink, int first, int last,
       int expected = i;
       if (next.compare_exchange_strong(expected, i + 1)) {
         rowsOf(i, sink);
-        continue;
+      } else {
+        Part& part = *parts[static_cast<std::size_t>(i)];
+        part.done.wait(false);
+        if (part.failure) std::rethrow_exception(part.failure);
+        part.lines.HandTo(sink);
       }
-      Part& part = *parts[static_cast<std::size_t>(i)];
-      part.done.wait(false);
-      if (part.failure) std::rethrow_exception(part.failure);
-      part.lines.HandTo(sink);
+      written = i + 1;
+      written.notify_all();
     }
   } catch (...) {
     stop = true;
