@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/output_names.h"
 #include "core/speed/at_once.h"
+#include "core/temporary_names.h"
 #include "core/text.h"
 
 namespace vialtrex {
@@ -200,8 +201,7 @@ std::string OutputBatch::TemporaryName(const std::string& folder) {
   // The numbers go on from the last one taken: a batch may hold thousands
   // of temporaries in one folder, and each new one must not try all the
   // names before it.
-  return folder + ".vialtrex-" + std::to_string(HostProcessId()) + "-" +
-         std::to_string(nextTemporary_++) + ".tmp";
+  return folder + TemporaryFileName(HostProcessId(), nextTemporary_++);
 }
 
 // An unnamed file where the host has one to give, else a named temporary.

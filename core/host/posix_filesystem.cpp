@@ -25,6 +25,7 @@
 #include "core/host/unnamed_files.h"
 #include "core/speed/at_once.h"
 #include "core/speed/large_pages.h"
+#include "core/temporary_names.h"
 
 namespace vialtrex {
 namespace {
@@ -63,28 +64,6 @@ IoResult FsyncPath(const std::string& path, int flags) {
   if (!fd) return FromErrno();
   if (::fsync(fd.get()) != 0) return FromErrno();
   return IoResult::Success();
-}
-
-// The process of a temporary's name, when the name is one of ours:
-// ".vialtrex-" digits "-" digits ".tmp".
-bool TemporaryOwner(std::string_view name, unsigned long& process) {
-  constexpr std::string_view kStart = ".vialtrex-", kEnd = ".tmp";
-  if (name.size() <= kStart.size() + kEnd.size() || name.substr(0, kStart.size()) != kStart ||
-      name.substr(name.size() - kEnd.size()) != kEnd) {
-    return false;
-  }
-  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-  const std::size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9) {
-    return false;
-  }
-  process = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (i == dash) continue;
-    if (name[i] < '0' || name[i] > '9') return false;
-    if (i < dash) process = process * 10 + static_cast<unsigned long>(name[i] - '0');
-  }
-  return true;
 }
 
 // Whether `process` may still be writing its temporaries: it runs, and

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <new>
 #include <set>
@@ -10,6 +11,7 @@
 #include "core/filesystem.h"
 #include "core/host/win32_text.h"
 #include "core/speed/large_pages.h"
+#include "core/temporary_names.h"
 
 namespace vialtrex {
 namespace {
@@ -21,6 +23,26 @@ using win32::Widen;
 IoResult FromLastError() { return IoResult::Failure(SystemReason(::GetLastError())); }
 
 IoResult NotUtf8() { return IoResult::Failure("el nombre no es UTF-8 válido"); }
+
+// Whether `process` may still be writing its temporaries: it runs, and it
+// is this program, not another that took its number. Where the system
+// will not say, it may.
+bool MayStillWrite(unsigned long process) {
+  HANDLE opened = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                static_cast<DWORD>(process));
+  if (opened == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  const std::unique_ptr<void, decltype(&::CloseHandle)> handle(opened, &::CloseHandle);
+  // A process that has ended keeps its number while handles to it remain.
+  if (::WaitForSingleObject(opened, 0) == WAIT_OBJECT_0) return false;
+  std::wstring image(MAX_PATH, L'\0');
+  DWORD size = static_cast<DWORD>(image.size());
+  if (!::QueryFullProcessImageNameW(opened, 0, image.data(), &size)) return true;
+  image.resize(size);
+  const std::size_t slash = image.find_last_of(L"\\/");
+  std::wstring name = image.substr(slash == std::wstring::npos ? 0 : slash + 1, 8);
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+  return name == L"vialtrex";
+}
 
 // Handed out for every open file; closed once, whatever happens.
 class Handle {
@@ -235,6 +257,25 @@ class HostFs final : public FileSystem {
       return IoResult::Failure(SystemReason(error));
     }
     return IoResult::Success();
+  }
+
+  void RemoveStaleTemporaries(const std::string& folder) override {
+    std::wstring pattern;
+    if (!Widen(folder, pattern)) return;
+    const std::wstring start = pattern;
+    pattern += L".vialtrex-*.tmp";
+    WIN32_FIND_DATAW entry{};
+    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                       FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const std::unique_ptr<void, decltype(&::FindClose)> searching(search, &::FindClose);
+    const unsigned long self = ::GetCurrentProcessId();
+    do {
+      unsigned long process = 0;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      if (!TemporaryOwner(Narrow(entry.cFileName), process) || process == self) continue;
+      if (!MayStillWrite(process)) ::DeleteFileW((start + entry.cFileName).c_str());
+    } while (::FindNextFileW(search, &entry));
   }
 
   // Hidden and system files are passed over here, as Explorer does and as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -95,7 +96,7 @@ class MemoryStream final : public OutputStream {
 struct Part {
   explicit Part(PagePool& pool) : lines(pool) {}
   MemoryStream lines;
-  std::atomic<bool> done = false;
+  bool done = false;  // under the lock
   std::exception_ptr failure;
 };
 
@@ -122,14 +123,21 @@ void FormatRows(LineSink& sink, int first, int last,
   // The next part nobody has taken. This thread takes part i only while
   // it is the next; a helper takes whatever is next, once the parts
   // written have come near enough.
+  // A lock and a condition rather than waits on the atomics themselves,
+  // which the MinGW-w64 runtime of Debian 12 can miss a wake-up of.
   std::atomic<int> next = 0;
-  std::atomic<int> written = 0;
   std::atomic<bool> stop = false;
+  std::mutex lock;
+  std::condition_variable changed;
+  int written = 0;  // parts handed to the file, under the lock
   const int ahead = kPartsAheadPerHelper * static_cast<int>(cores - 1);
   const auto help = [&] {
     for (int i = next++; i < partCount; i = next++) {
       Part& part = *parts[static_cast<std::size_t>(i)];
-      for (int now = written; now < i - ahead; now = written) written.wait(now);
+      {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return written >= i - ahead; });
+      }
       if (!stop) {
         try {
           LineSink lines(part.lines);
@@ -139,8 +147,11 @@ void FormatRows(LineSink& sink, int first, int last,
           part.failure = std::current_exception();
         }
       }
-      part.done = true;
-      part.done.notify_one();
+      {
+        const std::lock_guard<std::mutex> held(lock);
+        part.done = true;
+      }
+      changed.notify_all();
     }
   };
   std::vector<std::thread> helpers;
@@ -155,8 +166,11 @@ void FormatRows(LineSink& sink, int first, int last,
   // The helpers are waited for whatever happens here, since they read
   // what this frame's caller owns.
   const auto joinHelpers = [&] {
-    written = partCount;
-    written.notify_all();
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      written = partCount;
+    }
+    changed.notify_all();
     for (std::thread& helper : helpers) helper.join();
   };
   try {
@@ -166,12 +180,18 @@ void FormatRows(LineSink& sink, int first, int last,
         rowsOf(i, sink);
       } else {
         Part& part = *parts[static_cast<std::size_t>(i)];
-        part.done.wait(false);
+        {
+          std::unique_lock<std::mutex> held(lock);
+          changed.wait(held, [&] { return part.done; });
+        }
         if (part.failure) std::rethrow_exception(part.failure);
         part.lines.HandTo(sink);
       }
-      written = i + 1;
-      written.notify_all();
+      {
+        const std::lock_guard<std::mutex> held(lock);
+        written = i + 1;
+      }
+      changed.notify_all();
     }
   } catch (...) {
     stop = true;

@@ -138,5 +138,48 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"device_com1", "COM1.rte", [](const std::string&, const std::string&) {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A process of this test's own program: suspended, so that it runs until
+// ended, or let run to its end.
+PROCESS_INFORMATION StartOwnProgram(bool suspended) {
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(self) + L"\" --gtest_filter=-*";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  EXPECT_TRUE(::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE,
+                               suspended ? CREATE_SUSPENDED : 0, nullptr, nullptr, &startup,
+                               &process));
+  return process;
+}
+
+// A run stopped dead leaves hidden temporaries named after its process.
+// The next run that writes into that folder removes those of processes
+// that have ended or are another program, and leaves other files alone.
+TEST(HostileFiles, TemporariesOfAStoppedRunAreRemovedByTheNextOnWindows) {
+  TempFolder folder;
+  const PROCESS_INFORMATION ended = StartOwnProgram(false);
+  ::WaitForSingleObject(ended.hProcess, INFINITE);
+  ::CloseHandle(ended.hThread);
+  ::CloseHandle(ended.hProcess);
+  const PROCESS_INFORMATION other = StartOwnProgram(true);
+  folder.MakeFolder("Compe");
+  const std::string stale = "Compe/.vialtrex-" + std::to_string(ended.dwProcessId) + "-0.tmp";
+  const std::string others = "Compe/.vialtrex-" + std::to_string(other.dwProcessId) + "-3.tmp";
+  folder.Write(stale, "medio escrito");
+  folder.Write(others, "de otro programa");
+  folder.Write("Compe/.vialtrex-notas.tmp", "del usuario");
+  const CliRun run =
+      Convert({folder.Write("x.wpt", kOziWaypointHeader + "1,Torre,43.263,-2.935\r\n")});
+  ::TerminateProcess(other.hProcess, 0);
+  ::CloseHandle(other.hThread);
+  ::CloseHandle(other.hProcess);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_FALSE(folder.Exists(stale));
+  EXPECT_FALSE(folder.Exists(others));
+  EXPECT_EQ(folder.Read("Compe/.vialtrex-notas.tmp"), "del usuario");
+  EXPECT_TRUE(folder.Exists("Compe/x.wpt"));
+}
+
 }  // namespace
 }  // namespace vialtrex::hostile
