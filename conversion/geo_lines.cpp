@@ -8,6 +8,7 @@
 #include "core/speed/in_blocks.h"
 #include "core/text.h"
 #include "formats/datum_shift.h"
+#include "formats/point_values.h"
 
 namespace vialtrex {
 
@@ -26,26 +27,23 @@ bool ParseDegrees(std::string_view text, double limit, double& degrees) {
 
 double PointAltitude(const Workspace& ws, int tableRow) {
   // The readers keep each point's altitude, in metres, beside the table.
-  if (tableRow < 0 || static_cast<std::size_t>(tableRow) >= ws.PointExtras.size()) {
-    return kNoAltitude;
-  }
+  const PointExtra* extra = ExtraOf(ws, tableRow);
   double metres = 0;
-  const std::string& text = ws.PointExtras[static_cast<std::size_t>(tableRow)].altitude;
-  return ParseDegrees(text, 1e7, metres) ? metres : kNoAltitude;
+  return extra != nullptr && ParseDegrees(extra->altitude, 1e7, metres) ? metres : kNoAltitude;
 }
 
 namespace {
 
 TrackTime PointTime(const Workspace& ws, int tableRow) {
-  if (tableRow < 0 || static_cast<std::size_t>(tableRow) >= ws.PointExtras.size()) return kNoTime;
-  return ws.PointExtras[static_cast<std::size_t>(tableRow)].time;
+  const PointExtra* extra = ExtraOf(ws, tableRow);
+  return extra != nullptr ? extra->time : kNoTime;
 }
 
 // The shift of the file's datum, or none when the degrees are to be drawn
 // as they are: on WGS 84, a datum within centimetres of it, or one of no
 // known shift.
 std::optional<WgsShift> ShiftOf(const Workspace& ws) {
-  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  std::optional<WgsShift> shift = FileShift(ws);
   if (shift && shift->IsIdentity()) return std::nullopt;
   return shift;
 }
@@ -234,8 +232,7 @@ std::vector<GeoLine> CollectLines(const Workspace& ws) {
 }
 
 std::string UnknownDatum(const Workspace& ws) {
-  const std::string_view datum = Trim(ws.DatumText);
-  return WgsShift::ForDatum(datum) ? std::string() : std::string(datum);
+  return FileShift(ws) ? std::string() : std::string(Trim(ws.DatumText));
 }
 
 }  // namespace vialtrex

@@ -18,7 +18,8 @@ namespace vialtrex {
 // base (Sierra_wpt.wpt, Sierra_wpt_R1.rte). When that name is taken too,
 // the failure is reported and the result is empty: nothing is to be
 // written. The same source named twice in a command keeps its names.
-// Names that differ only in the case of ASCII letters count as one.
+// Names that differ only in the case of their letters (ASCII and the
+// Latin-1 capitals, such as Ñ) count as one.
 std::string ClaimOutputName(Workspace& ws, const PathParts& source, const std::string& folder,
                             std::string_view base, std::string_view tail);
 

@@ -4,6 +4,8 @@
 #include <GeographicLib/Math.hpp>
 #include <string>
 
+#include "core/text.h"
+
 namespace vialtrex {
 
 namespace {
@@ -116,6 +118,10 @@ Degrees WgsShift::ToWgs84(double latitude, double longitude) const {
                                              shifted.longitude, h);
   shifted.longitude = GeographicLib::Math::AngNormalize(shifted.longitude);
   return shifted;
+}
+
+std::optional<WgsShift> FileShift(const Workspace& ws) {
+  return WgsShift::ForDatum(Trim(ws.DatumText));
 }
 
 }  // namespace vialtrex

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/workspace.h"
 #include "formats/utm.h"
 
 namespace vialtrex {
@@ -34,5 +35,8 @@ class WgsShift {
   double dx_, dy_, dz_;
   bool identity_;
 };
+
+// The shift of the file being converted, from its datum as read.
+std::optional<WgsShift> FileShift(const Workspace& ws);
 
 }  // namespace vialtrex

@@ -6,6 +6,7 @@
 #include "core/output.h"
 #include "core/text.h"
 #include "formats/datum_shift.h"
+#include "formats/point_values.h"
 #include "formats/route_points.h"
 #include "formats/track_values.h"
 #include "formats/xml_output.h"
@@ -13,13 +14,6 @@
 namespace vialtrex {
 
 namespace {
-
-bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
-
-void AppendElement(LineSink& sink, std::string_view tag, std::string_view text,
-                   std::string& scratch) {
-  AppendXmlElement(sink, tag, text, scratch);
-}
 
 void AppendTimeElement(LineSink& sink, TrackTime time) {
   if (time == kNoTime) return;
@@ -63,8 +57,8 @@ class GpxDocument {
       const RoutePoints routePoints(points);
       for (int route = 1; route < ws_.Routes.RowCount(); ++route) {
         sink.Append("  <rte>");
-        AppendElement(sink, "name", ws_.Routes.Cell(2, route), scratch_);
-        AppendElement(sink, "desc", ws_.Routes.Cell(3, route), scratch_);
+        AppendXmlElement(sink, "name", ws_.Routes.Cell(2, route), scratch_);
+        AppendXmlElement(sink, "desc", ws_.Routes.Cell(3, route), scratch_);
         sink.EndLine();
         for (const int w : routePoints.Of(Trim(ws_.Routes.Cell(1, route)))) {
           Point(sink, "    <rtept", "</rtept>", w);
@@ -94,28 +88,26 @@ class GpxDocument {
     sink.Append(open);
     AppendPosition(sink, points.Cell(4, row), points.Cell(5, row), shift_);
     sink.Append(">");
-    if (static_cast<std::size_t>(row) < ws_.PointExtras.size()) {
-      const PointExtra& extra = ws_.PointExtras[static_cast<std::size_t>(row)];
-      if (!extra.altitude.empty()) {
+    if (const PointExtra* extra = ExtraOf(ws_, row); extra != nullptr) {
+      if (!extra->altitude.empty()) {
         sink.Append("<ele>");
-        sink.Append(extra.altitude);
+        sink.Append(extra->altitude);
         sink.Append("</ele>");
       }
-      AppendTimeElement(sink, extra.time);
+      AppendTimeElement(sink, extra->time);
     }
-    AppendElement(sink, "name", points.Cell(3, row), scratch_);
-    AppendElement(sink, "desc", points.Cell(6, row), scratch_);
+    AppendXmlElement(sink, "name", points.Cell(3, row), scratch_);
+    AppendXmlElement(sink, "desc", points.Cell(6, row), scratch_);
     sink.Append(close);
     sink.EndLine();
   }
 
   void WriteTrack(LineSink& sink, const Track& track) {
     sink.Append("  <trk>");
-    AppendElement(sink, "name", track.name, scratch_);
+    AppendXmlElement(sink, "name", track.name, scratch_);
     sink.EndLine();
-    const bool feet = track.altitudeUnit == Track::AltitudeUnit::Feet;
     bool open = false;
-    std::string metres;
+    char metres[kAltitudeRoom];
     for (const TrackPoint& point : track.points) {
       if (point.newSegment || !open) {
         if (open) sink.Line("    </trkseg>");
@@ -128,12 +120,8 @@ class GpxDocument {
         sink.Append(" lat=\"0\" lon=\"0\"");
       }
       sink.Append(">");
-      std::string_view altitude = track.Altitude(point);
-      if (!altitude.empty() && feet) {
-        metres = FeetToMetres(altitude);
-        altitude = metres;
-      }
-      if (!altitude.empty()) {
+      if (const std::string_view altitude = AltitudeMetres(track, point, metres);
+          !altitude.empty()) {
         sink.Append("<ele>");
         sink.Append(altitude);
         sink.Append("</ele>");
@@ -157,7 +145,7 @@ void WriteGpx(Workspace& ws, const PathParts& source) {
   if (!HoldsAnyPoint(ws)) return;
   // A GPX on another datum would put every point metres to hundreds of
   // metres off without a word: better none, and the user told why.
-  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  const std::optional<WgsShift> shift = FileShift(ws);
   if (!shift) {
     ws.Report(Failure::Kind::GpxDatum, ws.CurrentFile, std::string(Trim(ws.DatumText)));
     return;

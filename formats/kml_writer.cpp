@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "formats/datum_shift.h"
 #include "formats/kmz.h"
+#include "formats/point_values.h"
 #include "formats/route_points.h"
 #include "formats/track_values.h"
 #include "formats/xml_output.h"
@@ -32,8 +33,6 @@ constexpr std::string_view kStyles[] = {
     "<IconStyle><Icon><href>http://maps.google.com/mapfiles/kml/shapes/track.png</href></Icon>"
     "</IconStyle></Style>",
 };
-
-bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
 
 // Appends whatever reaches it to a string: the document kept in memory
 // for the zip.
@@ -101,21 +100,11 @@ class KmlDocumentWriter {
     sink.Append(position.longitude);
     sink.Append(",");
     sink.Append(position.latitude);
-    if (const std::string_view altitude = AltitudeOf(row); !altitude.empty()) {
+    if (const PointExtra* extra = ExtraOf(ws_, row); extra != nullptr && !extra->altitude.empty()) {
       sink.Append(",");
-      sink.Append(altitude);
+      sink.Append(extra->altitude);
     }
     return true;
-  }
-
-  std::string_view AltitudeOf(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= ws_.PointExtras.size()) return {};
-    return ws_.PointExtras[static_cast<std::size_t>(row)].altitude;
-  }
-
-  TrackTime TimeOf(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= ws_.PointExtras.size()) return kNoTime;
-    return ws_.PointExtras[static_cast<std::size_t>(row)].time;
   }
 
   void Placemark(LineSink& sink, int row, std::string_view style) {
@@ -127,10 +116,9 @@ class KmlDocumentWriter {
     sink.Append("<Placemark>");
     AppendXmlElement(sink, "name", ws_.Points.Cell(3, row), scratch_);
     AppendXmlElement(sink, "description", ws_.Points.Cell(6, row), scratch_);
-    const TrackTime time = TimeOf(row);
-    if (time != kNoTime) {
+    if (const PointExtra* extra = ExtraOf(ws_, row); extra != nullptr && extra->time != kNoTime) {
       sink.Append("<TimeStamp><when>");
-      AppendXmlTime(sink, time);
+      AppendXmlTime(sink, extra->time);
       sink.Append("</when></TimeStamp>");
     }
     sink.Append("<styleUrl>");
@@ -192,8 +180,7 @@ class KmlDocumentWriter {
       sink.Append("</when>");
       sink.EndLine();
     }
-    const bool feet = track.altitudeUnit == Track::AltitudeUnit::Feet;
-    std::string metres;
+    char metres[kAltitudeRoom];
     for (std::size_t i = begin; i < end; ++i) {
       const TrackPoint& point = track.points[i];
       WgsPosition position;
@@ -206,12 +193,8 @@ class KmlDocumentWriter {
         // The track readers keep only points in range; never reached.
         sink.Append("0 0");
       }
-      std::string_view altitude = track.Altitude(point);
-      if (!altitude.empty() && feet) {
-        metres = FeetToMetres(altitude);
-        altitude = metres;
-      }
-      if (!altitude.empty()) {
+      if (const std::string_view altitude = AltitudeMetres(track, point, metres);
+          !altitude.empty()) {
         sink.Append(" ");
         sink.Append(altitude);
       }
@@ -229,7 +212,7 @@ class KmlDocumentWriter {
 // The shift to WGS 84, or nothing (and the user told) when the datum has
 // none. Asked for a KML and a KMZ of one file, the user is told once.
 std::optional<WgsShift> ShiftOrReport(Workspace& ws) {
-  std::optional<WgsShift> shift = WgsShift::ForDatum(Trim(ws.DatumText));
+  std::optional<WgsShift> shift = FileShift(ws);
   const bool told = std::any_of(ws.Failures.begin(), ws.Failures.end(), [&](const Failure& f) {
     return f.kind == Failure::Kind::KmlDatum && f.path == ws.CurrentFile;
   });

@@ -136,6 +136,12 @@ std::size_t MetresToFeet(std::string_view metres, char* out) {
   return PutDecimal(out, value.negative, static_cast<std::uint64_t>(sevenths + 5) / 10, 6);
 }
 
+std::string_view AltitudeMetres(const Track& track, const TrackPoint& point, char* room) {
+  const std::string_view altitude = track.Altitude(point);
+  if (altitude.empty() || track.altitudeUnit != Track::AltitudeUnit::Feet) return altitude;
+  return {room, FeetToMetres(altitude, room)};
+}
+
 std::string FeetToMetres(std::string_view feet) {
   char text[kAltitudeRoom];
   return std::string(text, FeetToMetres(feet, text));

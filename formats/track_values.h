@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/output.h"
+#include "core/track.h"
 
 namespace vialtrex {
 
@@ -44,6 +45,11 @@ std::string MetresToFeet(std::string_view metres);
 constexpr std::size_t kAltitudeRoom = 48;
 std::size_t FeetToMetres(std::string_view feet, char* out);
 std::size_t MetresToFeet(std::string_view metres, char* out);
+
+// A track point's altitude in metres, the unit of GPX and KML: as the
+// track holds it, or converted from feet into `room` (kAltitudeRoom
+// bytes); empty when it has none.
+std::string_view AltitudeMetres(const Track& track, const TrackPoint& point, char* room);
 
 // A coordinate's digits, given without sign, with at least six decimals:
 // zeros are added, none is ever taken away.

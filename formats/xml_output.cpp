@@ -15,6 +15,8 @@ bool HoldsAnyPoint(const Workspace& ws) {
   return !ws.Points.IsEmpty();
 }
 
+bool IsWaypointRow(const Table& points, int row) { return Trim(points.Cell(1, row)) == "W"; }
+
 void AppendXmlText(LineSink& sink, std::string_view text, std::string& scratch) {
   scratch.clear();
   AppendWindows1252AsUtf8(scratch, Trim(text));

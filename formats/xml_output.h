@@ -18,6 +18,9 @@ namespace vialtrex {
 // neither is not written.
 bool HoldsAnyPoint(const Workspace& ws);
 
+// Whether a row of the point table is a waypoint rather than a route point.
+bool IsWaypointRow(const Table& points, int row);
+
 // Windows-1252 text as XML character data in UTF-8, trimmed. Control
 // characters, which XML 1.0 does not allow, become blanks.
 void AppendXmlText(LineSink& sink, std::string_view text, std::string& scratch);
