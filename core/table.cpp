@@ -132,23 +132,13 @@ void Table::SetCells(int first, int row, std::initializer_list<std::string_view>
     for (const std::string_view text : texts) SetCell(col++, row, text);
     return;
   }
-  std::size_t total = 0;
-  for (const std::string_view text : texts) total += text.size();
+  const std::size_t total = TotalSize(texts);
   if (row >= storedRows_) {
     if (total == 0) return;
     StoreRows(row);
   }
-  char* at = total > 0 ? texts_.Take(total) : nullptr;
   Span* span = Slot(first, row);
-  for (const std::string_view text : texts) {
-    if (text.empty()) {
-      *span++ = {nullptr, 0};
-      continue;
-    }
-    std::memcpy(at, text.data(), text.size());
-    *span++ = {at, text.size()};
-    at += text.size();
-  }
+  PutTexts(texts_, span, span + texts.size(), total, texts);
 }
 
 void Table::Clear() {
@@ -196,18 +186,36 @@ void Table::Compact() {
 
 void Table::RowWriter::SetRow(int row, std::initializer_list<std::string_view> texts) {
   if (row < next_ || row >= end_) return;
-  const auto width = static_cast<std::size_t>(table_.colCount_ - 1);
-  while (next_ < row) {
-    Span* skipped = table_.Slot(1, next_++);
-    std::fill(skipped, skipped + width, Span{nullptr, 0});
-  }
+  while (next_ < row) EmptyRow(next_++);
+  Span* span = table_.Slot(1, row);
+  Span* const rowEnd = span + static_cast<std::size_t>(table_.colCount_ - 1);
+  std::fill(PutTexts(texts_, span, rowEnd, TotalSize(texts), texts), rowEnd, Span{nullptr, 0});
+  ++next_;
+}
+
+void Table::RowWriter::EmptyRow(int row) {
+  Span* span = table_.Slot(1, row);
+  std::fill(span, span + static_cast<std::size_t>(table_.colCount_ - 1), Span{nullptr, 0});
+}
+
+void Table::RowWriter::EmptyTheRest() {
+  for (; next_ < end_; ++next_) EmptyRow(next_);
+}
+
+std::size_t Table::TotalSize(std::initializer_list<std::string_view> texts) {
   std::size_t total = 0;
   for (const std::string_view text : texts) total += text.size();
-  char* at = total > 0 ? texts_.Take(total) : nullptr;
-  Span* span = table_.Slot(1, row);
-  Span* const rowEnd = span + width;
+  return total;
+}
+
+// The texts copied into one piece of `room`, the spans from `span` on
+// viewing them, as many as there is room for before `end`; returns the
+// span after the last one set.
+Table::Span* Table::PutTexts(TextRoom& room, Span* span, Span* end, std::size_t total,
+                             std::initializer_list<std::string_view> texts) {
+  char* at = total > 0 ? room.Take(total) : nullptr;
   for (const std::string_view text : texts) {
-    if (span == rowEnd) break;
+    if (span == end) break;
     if (text.empty()) {
       *span++ = {nullptr, 0};
       continue;
@@ -216,16 +224,7 @@ void Table::RowWriter::SetRow(int row, std::initializer_list<std::string_view> t
     *span++ = {at, text.size()};
     at += text.size();
   }
-  std::fill(span, rowEnd, Span{nullptr, 0});
-  ++next_;
-}
-
-void Table::RowWriter::EmptyTheRest() {
-  const auto width = static_cast<std::size_t>(table_.colCount_ - 1);
-  for (; next_ < end_; ++next_) {
-    Span* span = table_.Slot(1, next_);
-    std::fill(span, span + width, Span{nullptr, 0});
-  }
+  return span;
 }
 
 void Table::GrowFor(int row) {

@@ -85,6 +85,7 @@ class Table {
    private:
     friend class Table;
     RowWriter(Table& table, int first, int end) : table_(table), next_(first), end_(end) {}
+    void EmptyRow(int row);
     void EmptyTheRest();
     Table& table_;
     int next_;
@@ -121,6 +122,9 @@ class Table {
   // Slots for rows up to `row`, those not stored yet left untouched.
   void AllocateBlocksFor(int row);
   Span Keep(std::string_view text);
+  static std::size_t TotalSize(std::initializer_list<std::string_view> texts);
+  static Span* PutTexts(TextRoom& room, Span* span, Span* end, std::size_t total,
+                        std::initializer_list<std::string_view> texts);
   void Compact();
 
   // Rows a range of FillRows has at least: fewer cost more in threads
