@@ -7,6 +7,7 @@
 #include "conversion/figures.h"
 #include "conversion/messages.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "formats/kmz.h"
 
 namespace vialtrex {
@@ -59,16 +60,6 @@ constexpr const char* kSeeHelp = " (véase vialtrex-convert --help)\n";
 
 // How many of the files a batch left out are named on standard error.
 constexpr std::size_t kLeftOutNamed = 5;
-
-bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    char c = text[text.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
 
 bool IsTrack(const OpenResult& result) {
   for (const Format format : result.recognised) {

@@ -19,16 +19,6 @@ namespace {
 // A calibration is a page of text; a larger file is something else.
 constexpr std::uint64_t kLargestCalibration = 1 << 20;
 
-bool EndsWithNoCase(const std::string& text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = text[text.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
-
 // The image's extent in pixels: as the calibration gives it, else the
 // border's, else the points'.
 bool Extent(const MapToDraw& map, double& left, double& top, double& right, double& bottom) {

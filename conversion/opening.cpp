@@ -109,13 +109,10 @@ bool HasNamesake(Workspace& ws, const PathParts& source) {
   const std::size_t stem = source.name.size() - 4;
   std::vector<std::string> names;
   if (!ws.fs.ListNames(source.folder, names)) return true;
-  const auto folded = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
   return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
     return name.size() == source.name.size() && name != source.name && name[stem] == '.' &&
-           std::equal(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(stem),
-                      source.name.begin(), [&](char a, char b) { return folded(a) == folded(b); });
+           EqualNoCase(std::string_view(name).substr(0, stem),
+                       std::string_view(source.name).substr(0, stem));
   });
 }
 

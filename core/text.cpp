@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vialtrex {
@@ -85,6 +86,18 @@ bool IsPlainDecimal(std::string_view text) {
     }
   }
   return digits;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  const auto folded = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return folded(x) == folded(y); });
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace vialtrex

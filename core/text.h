@@ -53,4 +53,9 @@ std::string DecimalText(long long number);
 // exponent, no blanks.
 bool IsPlainDecimal(std::string_view text);
 
+// Texts compared with ASCII letters taken without regard to case, as file
+// extensions are ("Viaje.RTE" ends with ".rte"); other bytes as they are.
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool EndsWithNoCase(std::string_view text, std::string_view end);
+
 }  // namespace vialtrex

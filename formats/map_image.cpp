@@ -3,28 +3,10 @@
 #include <vector>
 
 #include "core/output.h"
+#include "core/text.h"
 #include "formats/calibration.h"
 
 namespace vialtrex {
-
-namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
-}
-
-}  // namespace
 
 // The folder's own spelling wins: on a host whose names ignore case the
 // name the calibration gives would also open, but the copy and the
