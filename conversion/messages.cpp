@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/paths.h"
+#include "core/text.h"
 
 namespace vialtrex {
 
@@ -200,6 +201,10 @@ std::string DescribeNotRecognised(const OpenResult& result) {
   };
   return std::string("es un fichero de ") + kind(*result.otherFamily) + ", no de " +
          kind(result.family);
+}
+
+std::string DocumentKind(const std::string& path) {
+  return EndsWithNoCase(path, ".kml") || EndsWithNoCase(path, ".kmz") ? "KML" : "GPX";
 }
 
 std::string DescribeFormat(Format format) {

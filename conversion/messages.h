@@ -28,6 +28,9 @@ std::string DescribeFormat(Format format);
 // be said than that: "es un fichero de waypoints, no de tracks", "no es un
 // fichero de texto". Empty otherwise.
 std::string DescribeNotRecognised(const OpenResult& result);
+// What a document of the GPX family was meant to be, by its name: "KML"
+// for a .kml or .kmz, else "GPX"; for the files it could not read.
+std::string DocumentKind(const std::string& path);
 // A route output of `source` that its conversion did not write.
 std::string DescribeLeftFromEarlier(const std::string& output, const std::string& source);
 // The matching files of `folder` that a batch left out past its 500: how

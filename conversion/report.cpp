@@ -33,7 +33,9 @@ std::string FormatsOf(const OpenResult& result) {
 
 // What the readers read, in the words the status line counts with.
 std::string ContentsOf(const OpenResult& result) {
-  if (Has(result, {Format::Gpx})) return DescribeGpxCounts(result);
+  if (std::any_of(result.recognised.begin(), result.recognised.end(), IsDocumentFormat)) {
+    return DescribeGpxCounts(result);
+  }
   if (Has(result, {Format::OziTrack, Format::CompeTrack}))
     return DescribeTrackCounts(result.tracks);
   if (Has(result, {Format::OziMap, Format::CompeMap})) return {};
@@ -91,8 +93,9 @@ std::string ResultOf(const FileOutcome& file) {
              ".";
     case OpenStatus::Unrecognised:
       if (!notRecognised.empty()) return "No reconocido: " + notRecognised + ".";
-      return result.family == Family::Gpx ? "No reconocido: no es un GPX."
-                                          : "No reconocido: no es de OziExplorer ni de CompeGPS.";
+      return result.family == Family::Gpx
+                 ? "No reconocido: no es un " + DocumentKind(file.path) + "."
+                 : "No reconocido: no es de OziExplorer ni de CompeGPS.";
     case OpenStatus::Refused: {
       const std::string reason = RefusalReason(file);
       return reason.empty() ? "Rechazado." : "Rechazado: " + reason + ".";
@@ -192,7 +195,15 @@ std::string Summary(const CommandAccount& account) {
 void CommandAccount::Add(CommandResult result, const std::string& folder) {
   cancelled = cancelled || result.cancelled;
   planned += result.planned;
-  if (result.listedNothing) emptyFolders.push_back(folder);
+  const auto listed = [&](const std::vector<std::string>& folders) {
+    return std::find(folders.begin(), folders.end(), folder) != folders.end();
+  };
+  if (result.listedNothing) {
+    if (!listed(emptyFolders) && !listed(foldersWithFiles)) emptyFolders.push_back(folder);
+  } else if (!listed(foldersWithFiles)) {
+    foldersWithFiles.push_back(folder);
+    std::erase(emptyFolders, folder);
+  }
   for (FileOutcome& file : result.files) files.push_back(std::move(file));
   leftOut.insert(leftOut.end(), std::make_move_iterator(result.leftOut.begin()),
                  std::make_move_iterator(result.leftOut.end()));

@@ -15,12 +15,16 @@ namespace vialtrex {
 // file and one for each folder and kind.
 struct CommandAccount {
   bool cancelled = false;
-  std::size_t planned = 0;                // the files the command meant to hand over
-  std::vector<FileOutcome> files;         // in the order they were handed over
-  std::vector<std::string> leftOut;       // past the 500 of a folder, by path
-  std::vector<std::string> emptyFolders;  // folder batches that listed nothing
-  std::vector<std::string> passedOver;    // given, but no GPS files
-  std::vector<Failure> otherFailures;     // of the commits, of no one file
+  std::size_t planned = 0;           // the files the command meant to hand over
+  std::vector<FileOutcome> files;    // in the order they were handed over
+  std::vector<std::string> leftOut;  // past the 500 of a folder, by path
+  // Folders where no run found a file to convert, each once: a dropped
+  // folder runs once for each kind, and one kind finding none says
+  // nothing of the others.
+  std::vector<std::string> emptyFolders;
+  std::vector<std::string> foldersWithFiles;  // where a run found some
+  std::vector<std::string> passedOver;        // given, but no GPS files
+  std::vector<Failure> otherFailures;         // of the commits, of no one file
 
   // Adds one run's files, folders and failures.
   void Add(CommandResult result, const std::string& folder);

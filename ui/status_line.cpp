@@ -87,14 +87,7 @@ struct Tally {
   const FileOutcome* unreadable = nullptr;
 };
 
-// What a document the GPX family could not convert was meant to be, by its name.
-QString DocumentKind(const std::string& path) {
-  const QString name = NameOf(path);
-  for (const char* kml : {".kml", ".kmz"}) {
-    if (name.endsWith(QLatin1String(kml), Qt::CaseInsensitive)) return QStringLiteral("KML");
-  }
-  return QStringLiteral("GPX");
-}
+QString KindOf(const std::string& path) { return QString::fromStdString(DocumentKind(path)); }
 
 Tally TallyOf(const CommandReport& report) {
   Tally tally;
@@ -114,10 +107,10 @@ Tally TallyOf(const CommandReport& report) {
         ++tally.unrecognised;
         break;
       case OpenStatus::Refused:
-        ++(result.family == Family::Map                      ? tally.refusedMaps
-           : result.family != Family::Gpx                    ? tally.refused
-           : DocumentKind(file.path) == QLatin1String("KML") ? tally.refusedKml
-                                                             : tally.refusedGpx);
+        ++(result.family == Family::Map       ? tally.refusedMaps
+           : result.family != Family::Gpx     ? tally.refused
+           : DocumentKind(file.path) == "KML" ? tally.refusedKml
+                                              : tally.refusedGpx);
         break;
       case OpenStatus::Converted:
         ++tally.converted;
@@ -263,7 +256,7 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
     case OpenStatus::Unrecognised:
       if (file.result.family == Family::Gpx) {
         return QStringLiteral("%1 no es un %2: no se ha convertido nada.")
-            .arg(name, DocumentKind(file.path));
+            .arg(name, KindOf(file.path));
       }
       return QStringLiteral("%1 no es de OziExplorer ni de CompeGPS: no se ha convertido nada.")
           .arg(name);
@@ -272,7 +265,7 @@ QString OneFile(const FileOutcome& file, const Tally& tally) {
         return QString::fromUtf8(
                    "%1 es un %2 que no se puede convertir: no se ha convertido "
                    "nada (véase el aviso).")
-            .arg(name, DocumentKind(file.path));
+            .arg(name, KindOf(file.path));
       }
       if (file.result.family == Family::Map) {
         return QString::fromUtf8(
@@ -419,7 +412,9 @@ QString StatusDetails(const CommandReport& report) {
         why = "no reconocido";
         break;
       case OpenStatus::Refused:
-        why = file.result.family == Family::Gpx   ? "GPX que no se puede convertir"
+        why = file.result.family == Family::Gpx
+                  ? (DocumentKind(file.path) == "KML" ? "KML que no se puede convertir"
+                                                      : "GPX que no se puede convertir")
               : file.result.family == Family::Map ? "mapa calibrado que no se puede convertir"
                                                   : "en un datum que no se puede convertir";
         break;

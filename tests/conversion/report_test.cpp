@@ -142,5 +142,42 @@ TEST(CommandReport, ACancelCountsWhatWasLeft) {
   EXPECT_EQ(text.find(folder.path() + "b.wpt\n"), std::string::npos);
 }
 
+// A dropped folder runs once for each kind, as the window does: it is
+// listed as having nothing to convert only when no kind found a file, and
+// then once.
+TEST(CommandReport, AFolderIsEmptyOnlyWhenNoKindFoundAFile) {
+  for (const bool withFile : {true, false}) {
+    TempFolder folder;
+    if (withFile) folder.Write("x.wpt", Fixture("ozi_waypoints/input/Puntos.wpt"));
+    Workspace ws;
+    InitTables(ws);
+    CommandAccount account;
+    for (const Family family :
+         {Family::Route, Family::Waypoint, Family::Track, Family::Gpx, Family::Map}) {
+      const std::string chosen = folder.path();
+      account.Add(RunOpenCommand(ws, family, chosen, true), SplitPath(chosen).folder);
+    }
+    const std::vector<std::string> expected =
+        withFile ? std::vector<std::string>{} : std::vector<std::string>{folder.path()};
+    EXPECT_EQ(account.emptyFolders, expected) << withFile;
+  }
+}
+
+// A KML is told as the document it is: what it held in waypoints, routes
+// and tracks, and "no es un KML" when it is none.
+TEST(CommandReport, AKmlIsToldAsAKml) {
+  TempFolder folder;
+  folder.Write("a.kml",
+               "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Placemark>"
+               "<name>Cima</name><Point><coordinates>-3.9,40.8,2100</coordinates></Point>"
+               "</Placemark></Document></kml>\n");
+  folder.Write("b.kml", "una nota\r\nde texto\r\n");
+  Workspace ws;
+  const std::string text = DescribeCommand(Batch(ws, Family::Gpx, folder.path() + "a.kml"));
+  EXPECT_NE(text.find("1 waypoint, 0 rutas, 0 tracks"), std::string::npos) << text;
+  EXPECT_NE(text.find(folder.path() + "b.kml\n  No reconocido: no es un KML."), std::string::npos)
+      << text;
+}
+
 }  // namespace
 }  // namespace vialtrex
