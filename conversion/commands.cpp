@@ -1,6 +1,10 @@
 #include "conversion/commands.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/folder_list.h"
 #include "core/output.h"
@@ -106,24 +110,44 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
   const std::size_t beforeCommit = ws.Failures.size();
   batch.Commit();
   // An output whose name could not be given at the commit was not written
-  // after all. The commit's failures are told under the file they were
-  // outputs of; the others were taken under their file as it was converted.
-  for (std::size_t index = 0; index < ws.Failures.size(); ++index) {
-    const Failure& failure = ws.Failures[index];
-    const bool atCommit = index >= beforeCommit;
+  // after all, and its failure is told under the file it was an output of.
+  // The failures before the commit were taken under their file as it was
+  // converted, and their outputs were never listed as written.
+  const auto atCommit = ws.Failures.begin() + static_cast<std::ptrdiff_t>(beforeCommit);
+  const auto isOutputFailure = [](const Failure& failure) {
+    return failure.kind == Failure::Kind::WriteOutput || failure.kind == Failure::Kind::CopySource;
+  };
+  std::unordered_set<std::string> failed;
+  for (auto failure = atCommit; failure != ws.Failures.end(); ++failure) {
+    if (isOutputFailure(*failure)) failed.insert(failure->path);
+  }
+  // For each failed path, the files that listed it; then it leaves their lists.
+  std::unordered_map<std::string, std::vector<std::size_t>> listedBy;
+  for (std::size_t index = 0; index < result.files.size() && !failed.empty(); ++index) {
+    OpenResult& opened = result.files[index].result;
+    for (std::vector<std::string>* list : {&opened.written, &opened.copiesReplaced}) {
+      std::erase_if(*list, [&](const std::string& path) {
+        if (failed.count(path) == 0) return false;
+        std::vector<std::size_t>& files = listedBy[path];
+        if (files.empty() || files.back() != index) files.push_back(index);
+        return true;
+      });
+    }
+  }
+  for (auto failure = atCommit; failure != ws.Failures.end(); ++failure) {
     bool owned = false;
-    if (failure.kind == Failure::Kind::WriteOutput || failure.kind == Failure::Kind::CopySource) {
-      for (FileOutcome& file : result.files) {
-        const bool output = std::erase(file.result.written, failure.path) +
-                                std::erase(file.result.copiesReplaced, failure.path) >
-                            0;
-        if (atCommit && (output || IsCopyOf(failure, file.path))) {
-          file.failures.push_back(failure);
+    if (isOutputFailure(*failure)) {
+      const std::vector<std::size_t>& listing = listedBy[failure->path];
+      for (std::size_t index = 0; index < result.files.size(); ++index) {
+        FileOutcome& file = result.files[index];
+        if (std::find(listing.begin(), listing.end(), index) != listing.end() ||
+            IsCopyOf(*failure, file.path)) {
+          file.failures.push_back(*failure);
           owned = true;
         }
       }
     }
-    if (atCommit && !owned) result.otherFailures.push_back(failure);
+    if (!owned) result.otherFailures.push_back(*failure);
   }
   return result;
 }
