@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QProgressDialog>
 
-#include "core/paths.h"
 #include "ui/host_path.h"
 
 namespace vialtrex::ui {
@@ -46,8 +45,7 @@ void BatchProgress::BeforeFile(const Workspace& ws, std::size_t index, std::size
         QStringLiteral(" (%1 de %2)").arg(index + 1).arg(static_cast<qulonglong>(count));
     const QFontMetrics metrics(dialog_->font());
     const int room = dialog_->width() * 3 / 4 - metrics.horizontalAdvance(counter);
-    const QString name =
-        metrics.elidedText(ShownPath(SplitPath(ws.CurrentFile).name), Qt::ElideMiddle, room);
+    const QString name = metrics.elidedText(ShownName(ws.CurrentFile), Qt::ElideMiddle, room);
     dialog_->setMaximum(static_cast<int>(count));
     dialog_->setValue(static_cast<int>(index));
     dialog_->setLabelText(QStringLiteral("Convirtiendo %1").arg(name) + counter);

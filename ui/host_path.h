@@ -16,5 +16,7 @@ std::string HostPath(const QString& path);
 
 // A path or name from the core, for the screen.
 QString ShownPath(std::string_view path);
+// The last name of a path from the core (the file's), for the screen.
+QString ShownName(const std::string& path);
 
 }  // namespace vialtrex::ui

@@ -20,7 +20,6 @@
 #endif
 
 #include "conversion/calibrated_maps.h"
-#include "core/paths.h"
 #include "ui/cp1252.h"
 #include "ui/host_path.h"
 #include "ui/map_underlay.h"
@@ -251,7 +250,7 @@ void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& line
       WaitForMap();
       map_->SetUnderlay(nullptr);
       underlayNote_ = QString::fromUtf8("«%1» no da un mapa que se pueda mostrar.")
-                          .arg(ShownPath(SplitPath(ws.CurrentFile).name));
+                          .arg(ShownName(ws.CurrentFile));
     }
   } else if ((map_->Underlay() == nullptr || map_->Underlay()->Path() != map->path) &&
              !(loading_ && loading_->map.path == map->path)) {
@@ -274,9 +273,9 @@ void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& line
 void MapPane::ShowOpacity() {
   const MapUnderlay* shown = map_->Underlay();
   opacity_->setEnabled(shown != nullptr);
-  opacity_->setToolTip(shown != nullptr ? QString::fromUtf8("Mapa «%1» bajo la ruta")
-                                              .arg(ShownPath(SplitPath(shown->Path()).name))
-                                        : QStringLiteral("Ningún mapa calibrado bajo la ruta"));
+  opacity_->setToolTip(
+      shown != nullptr ? QString::fromUtf8("Mapa «%1» bajo la ruta").arg(ShownName(shown->Path()))
+                       : QStringLiteral("Ningún mapa calibrado bajo la ruta"));
 }
 
 void MapPane::WaitForMap() {
@@ -292,7 +291,7 @@ void MapPane::TakeMap() {
   const std::shared_ptr<MapLoad> load = std::move(loading_);
   if (!load->underlay && load->opened) {
     underlayNote_ = QString::fromUtf8("El mapa «%1» no se puede mostrar: %2.")
-                        .arg(ShownPath(SplitPath(load->map.path).name), load->why);
+                        .arg(ShownName(load->map.path), load->why);
   }
   if (load->underlay || load->opened) map_->SetUnderlay(std::move(load->underlay));
   // A map opened on its own is what the view is to show.
@@ -348,11 +347,10 @@ void MapPane::ShowChosen() {
   }
   if (lines.empty()) {
     const MapUnderlay* underlay = map_->Underlay();
-    figures_->setText(
-        !underlayNote_.isEmpty() ? underlayNote_
-        : underlay != nullptr
-            ? QString::fromUtf8("Mapa «%1»").arg(ShownPath(SplitPath(underlay->Path()).name))
-            : QStringLiteral("Nada que mostrar"));
+    figures_->setText(!underlayNote_.isEmpty() ? underlayNote_
+                      : underlay != nullptr
+                          ? QString::fromUtf8("Mapa «%1»").arg(ShownName(underlay->Path()))
+                          : QStringLiteral("Nada que mostrar"));
   } else if (!measured) {
     figures_->setText(QStringLiteral("Midiendo…"));
   } else if (chosenLine_ >= 0) {

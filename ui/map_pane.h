@@ -41,7 +41,6 @@ class MapPane final : public QWidget {
   // else the one shown before. Called by ShowWorkspace; its image is read
   // on a thread of its own, as a large scan takes a while.
   void ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& lines);
-  bool LoadingMap() const { return loading_ != nullptr; }
   void WaitForMap();
 
   // A row of the point table chosen (-1: none).

@@ -6,14 +6,6 @@
 
 namespace vialtrex::ui {
 
-namespace {
-
-// A track point's row has no cells past these: track, point, latitude,
-// longitude, date and altitude.
-constexpr int kTrackPointColumns = 7;
-
-}  // namespace
-
 PointFilter::PointFilter(QObject* parent) : QSortFilterProxyModel(parent) {
   setDynamicSortFilter(false);
 }

@@ -24,7 +24,6 @@ class PointFilter final : public QSortFilterProxyModel {
   // Over any other model every row is shown.
   void ShowLine(int track, const QString& route);
   const QString& Route() const { return route_; }
-  int Track() const { return track_; }
   // Whether the rows shown are tracks' points, under the tracks' titles
   // and without the table's last columns.
   bool ShowsTrackPoints() const;

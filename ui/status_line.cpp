@@ -17,8 +17,6 @@ constexpr int kNamesInDetails = 20;
 // The files a batch left out past its 500 that the status line names.
 constexpr std::size_t kLeftOutNamed = 3;
 
-QString NameOf(const std::string& path) { return ShownPath(SplitPath(path).name); }
-
 QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
 
 QString Count(std::size_t n, const char* one, const char* many) {
@@ -45,7 +43,7 @@ bool IsOzi(Format format) {
 }
 
 bool EndsWithGpx(const std::string& path) {
-  return NameOf(path).endsWith(QStringLiteral(".gpx"), Qt::CaseInsensitive);
+  return ShownName(path).endsWith(QStringLiteral(".gpx"), Qt::CaseInsensitive);
 }
 
 // The folder a path lies in, without its final separator.
@@ -158,7 +156,7 @@ Tally TallyOf(const CommandReport& report) {
         continue;
       }
       tally.folders.push_back(folder);
-      const QString name = NameOf(folder);
+      const QString name = ShownName(folder);
       if (!tally.subfolders.contains(name)) tally.subfolders.append(name);
     }
   }
@@ -171,7 +169,8 @@ QString WrittenText(const Tally& tally) {
                      .arg(Count(tally.written, "fichero escrito", "ficheros escritos"),
                           JoinedWithY(tally.subfolders));
   if (tally.gpxWritten.size() == 1) {
-    text += QStringLiteral(", entre ellos el GPX %1").arg(Quoted(NameOf(tally.gpxWritten.front())));
+    text +=
+        QStringLiteral(", entre ellos el GPX %1").arg(Quoted(ShownName(tally.gpxWritten.front())));
   } else if (tally.gpxWritten.size() > 1) {
     text += QStringLiteral(", entre ellos %1 GPX").arg(tally.gpxWritten.size());
   }
@@ -219,14 +218,14 @@ QString EarlierText(const Tally& tally) {
   if (!tally.copiesReplaced.empty()) {
     text += tally.copiesReplaced.size() == 1
                 ? QString::fromUtf8(" La copia %1 se ha puesto al día con el original.")
-                      .arg(Quoted(NameOf(tally.copiesReplaced.front())))
+                      .arg(Quoted(ShownName(tally.copiesReplaced.front())))
                 : QString::fromUtf8(" %1 copias se han puesto al día con sus originales.")
                       .arg(tally.copiesReplaced.size());
   }
   if (!tally.leftFromEarlier.empty()) {
     QStringList names;
     for (const std::string& path : tally.leftFromEarlier) {
-      names.append(Quoted(NameOf(FolderOf(path)) + QLatin1Char('/') + NameOf(path)));
+      names.append(Quoted(ShownName(FolderOf(path)) + QLatin1Char('/') + ShownName(path)));
     }
     text += QString::fromUtf8(
                 " %1 de una conversión anterior (rutas que el original ya no "
@@ -238,7 +237,7 @@ QString EarlierText(const Tally& tally) {
 }
 
 QString OneFile(const FileOutcome& file, const Tally& tally) {
-  const QString name = Quoted(NameOf(file.path));
+  const QString name = Quoted(ShownName(file.path));
   if (const std::string why = DescribeNotRecognised(file.result); !why.empty()) {
     return QString::fromUtf8("%1 %2: no se ha convertido nada.")
         .arg(name, QString::fromUtf8(why.c_str()));
@@ -316,7 +315,7 @@ QString LeftOutText(const CommandReport& report) {
   if (report.leftOut.empty()) return {};
   QStringList names;
   const std::size_t shown = std::min(kLeftOutNamed, report.leftOut.size());
-  for (std::size_t i = 0; i < shown; ++i) names.append(Quoted(NameOf(report.leftOut[i])));
+  for (std::size_t i = 0; i < shown; ++i) names.append(Quoted(ShownName(report.leftOut[i])));
   if (shown < report.leftOut.size()) {
     names.append(QString::fromUtf8("%1 más").arg(report.leftOut.size() - shown));
   }
@@ -372,13 +371,13 @@ QString StatusText(const CommandReport& report) {
   }
   if (!report.passedOver.empty()) {
     QStringList names;
-    for (const std::string& path : report.passedOver) names.append(Quoted(NameOf(path)));
+    for (const std::string& path : report.passedOver) names.append(Quoted(ShownName(path)));
     text += QString::fromUtf8(" Pasados por alto, por no ser ficheros de GPS: %1.")
                 .arg(JoinedWithY(names));
   }
   if (tally.unreadable != nullptr && report.batch) {
     text += QStringLiteral(" Detenido: no se pudo leer %1.")
-                .arg(Quoted(NameOf(tally.unreadable->path)));
+                .arg(Quoted(ShownName(tally.unreadable->path)));
   }
   if (report.failures > 0) {
     text += QStringLiteral(" %1 al escribir (véase el aviso).")
@@ -423,7 +422,7 @@ QString StatusDetails(const CommandReport& report) {
     }
     const std::string reason = DescribeNotRecognised(file.result);
     if (!reason.empty()) why = reason.c_str();
-    passed.append(QStringLiteral("  %1: %2").arg(NameOf(file.path), QString::fromUtf8(why)));
+    passed.append(QStringLiteral("  %1: %2").arg(ShownName(file.path), QString::fromUtf8(why)));
   }
   if (!passed.isEmpty()) {
     lines.append(QStringLiteral("Sin convertir:"));

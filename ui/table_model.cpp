@@ -21,10 +21,8 @@ namespace {
 // The point table's columns after the table's own: altitude and date.
 constexpr int kExtraColumns = 2;
 const char* const kExtraTitles[kExtraColumns] = {" Altitud", " Fecha (UTC)"};
-// Over the tracks' points, columns 1 to 6 (see TrackRows).
-constexpr int kTrackColumns = 7;
-const char* const kTrackTitles[kTrackColumns] = {"",          " Track",       " Punto",  " Latitud",
-                                                 " Longitud", " Fecha (UTC)", " Altitud"};
+const char* const kTrackTitles[kTrackPointColumns] = {
+    "", " Track", " Punto", " Latitud", " Longitud", " Fecha (UTC)", " Altitud"};
 
 }  // namespace
 
@@ -92,7 +90,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == kTrackTitleRole) {
-    if (section >= 0 && section < kTrackColumns) return QString::fromUtf8(kTrackTitles[section]);
+    if (section >= 0 && section < kTrackPointColumns)
+      return QString::fromUtf8(kTrackTitles[section]);
     return QString();
   }
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&

@@ -14,6 +14,9 @@ namespace vialtrex::ui {
 
 // The point table's titles over the tracks' points, asked of headerData.
 inline constexpr int kTrackTitleRole = Qt::UserRole + 1;
+// A track point's row has no cells past these: column 0, then track,
+// point, latitude, longitude, date and altitude (see TrackRows).
+inline constexpr int kTrackPointColumns = 7;
 
 class TableModel final : public QAbstractTableModel {
   Q_OBJECT
