@@ -69,7 +69,10 @@ bool IsCalibrationName(const std::string& path) {
   return EndsWithNoCase(path, ".map") || EndsWithNoCase(path, ".imp");
 }
 
-std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path) {
+namespace {
+
+// The calibration alone, its image not looked for yet.
+std::optional<MapToDraw> ReadCalibrationToDraw(FileSystem& fs, const std::string& path) {
   if (!IsCalibrationName(path) || fs.Kind(path) != EntryKind::RegularFile) return std::nullopt;
   std::string content;
   if (!fs.ReadFile(path, content, kLargestCalibration)) return std::nullopt;
@@ -90,10 +93,22 @@ std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path) 
   map.width = NumberIn(map.calibration.width).value_or(0);
   map.height = NumberIn(map.calibration.height).value_or(0);
   if (!(map.width > 0 && map.height > 0)) map.width = map.height = 0;
-  const PathParts parts = SplitPath(path);
+  return map;
+}
+
+// The image named by the calibration, in the calibration's folder.
+void FindImage(FileSystem& fs, MapToDraw& map) {
+  const PathParts parts = SplitPath(map.path);
   const std::string image =
       FindMapImage(fs, parts.folder, std::string(BareName(map.calibration.image)));
   if (!image.empty()) map.imagePath = parts.folder + image;
+}
+
+}  // namespace
+
+std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path) {
+  std::optional<MapToDraw> map = ReadCalibrationToDraw(fs, path);
+  if (map) FindImage(fs, *map);
   return map;
 }
 
@@ -105,8 +120,10 @@ std::optional<std::pair<double, double>> PixelOfWgs84(const MapToDraw& map, doub
 }
 
 std::optional<MapToDraw> MapBeside(FileSystem& fs, const std::string& path,
-                                   const std::vector<Degrees>& points) {
-  if (points.empty()) return std::nullopt;
+                                   const std::vector<GeoLine>& lines) {
+  std::size_t count = 0;
+  for (const GeoLine& line : lines) count += line.points.size();
+  if (count == 0) return std::nullopt;
   const std::string folder = SplitPath(path).folder;
   std::vector<std::string> names;
   if (!fs.ListNames(folder.empty() ? fs.CurrentFolder() : folder, names)) return std::nullopt;
@@ -115,16 +132,24 @@ std::optional<MapToDraw> MapBeside(FileSystem& fs, const std::string& path,
               names.end());
   std::sort(names.begin(), names.end());
   if (names.size() > kMostMapsBeside) names.resize(kMostMapsBeside);
-  // A million-point track is judged by an even sample of its points, its
-  // first and last among them.
+  // A million-point track is judged by an even sample of its points, each
+  // line's first and last among them.
   std::vector<Degrees> sample;
-  const std::size_t step = std::max<std::size_t>(1, points.size() / kPointsLookedAt);
-  for (std::size_t i = 0; i < points.size(); i += step) sample.push_back(points[i]);
-  sample.push_back(points.back());
+  const std::size_t step = std::max<std::size_t>(1, count / kPointsLookedAt);
+  std::size_t index = 0;
+  for (const GeoLine& line : lines) {
+    if (line.points.empty()) continue;
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+      if (i == 0 || index++ % step == 0) {
+        sample.push_back({line.points[i].latitude, line.points[i].longitude});
+      }
+    }
+    sample.push_back({line.points.back().latitude, line.points.back().longitude});
+  }
   std::optional<MapToDraw> best;
   double bestArea = INFINITY;
   for (const std::string& name : names) {
-    std::optional<MapToDraw> map = ReadMapToDraw(fs, folder + name);
+    std::optional<MapToDraw> map = ReadCalibrationToDraw(fs, folder + name);
     if (!map) continue;
     double left = 0, top = 0, right = 0, bottom = 0;
     if (!Extent(*map, left, top, right, bottom)) continue;
@@ -150,6 +175,7 @@ std::optional<MapToDraw> MapBeside(FileSystem& fs, const std::string& path,
       best = std::move(map);
     }
   }
+  if (best) FindImage(fs, *best);
   return best;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/geo_lines.h"
 #include "core/filesystem.h"
 #include "formats/calibration.h"
 
@@ -32,11 +33,12 @@ std::optional<MapToDraw> ReadMapToDraw(FileSystem& fs, const std::string& path);
 std::optional<std::pair<double, double>> PixelOfWgs84(const MapToDraw& map, double latitude,
                                                       double longitude);
 
-// The calibrated map in the folder of `path` whose image holds every one
-// of `points` (WGS 84), the one of least area when several do. Only .map
-// and .imp files are looked at, at most kMostMapsBeside of them.
+// The calibrated map in the folder of `path` whose image holds the
+// points of `lines` (WGS 84), judged by an even sample of them with each
+// line's ends; the one of least area when several do. Only .map and .imp
+// files are looked at, at most kMostMapsBeside of them.
 inline constexpr std::size_t kMostMapsBeside = 40;
 std::optional<MapToDraw> MapBeside(FileSystem& fs, const std::string& path,
-                                   const std::vector<Degrees>& points);
+                                   const std::vector<GeoLine>& lines);
 
 }  // namespace vialtrex

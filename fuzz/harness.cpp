@@ -326,7 +326,11 @@ std::string RunMap(std::string_view bytes) {
   if (const std::optional<MapToDraw> map = ReadMapToDraw(fs, root + "f.map")) {
     (void)PixelOfWgs84(*map, 40.8, -4.0);
   }
-  (void)MapBeside(fs, root + "r.rte", {{40.8, -4.0}, {-33.5, -70.5}, {0, 0}});
+  std::vector<GeoLine> route(1);
+  for (const auto& [latitude, longitude] : {std::pair{40.8, -4.0}, {-33.5, -70.5}, {0.0, 0.0}}) {
+    route[0].points.push_back({latitude, longitude});
+  }
+  (void)MapBeside(fs, root + "r.rte", route);
   if (!fs.violation().empty()) return fs.violation();
   return CheckTree(root, {{"f.map", content}, {"f.imp", content}});
 }

@@ -227,21 +227,7 @@ void MapPane::ShowMapUnder(const Workspace& ws, const std::vector<GeoLine>& line
   // A calibration refused, or one whose points place nothing, is no map to
   // leave the last one under.
   const bool opened = map.has_value() || (IsCalibrationName(ws.CurrentFile) && lines.empty());
-  if (!map && !lines.empty()) {
-    // An even sample is enough to tell whether a map holds the lines.
-    std::size_t count = 0;
-    for (const GeoLine& line : lines) count += line.points.size();
-    const std::size_t step = std::max<std::size_t>(1, count / 4000);
-    std::vector<Degrees> points;
-    std::size_t i = 0;
-    for (const GeoLine& line : lines) {
-      for (const GeoPoint& point : line.points) {
-        if (i++ % step == 0) points.push_back({point.latitude, point.longitude});
-      }
-      points.push_back({line.points.back().latitude, line.points.back().longitude});
-    }
-    map = MapBeside(ws.fs, ws.CurrentFile, points);
-  }
+  if (!map && !lines.empty()) map = MapBeside(ws.fs, ws.CurrentFile, lines);
   if (opened) underlayNote_.clear();
   if (!map) {
     // A calibration opened that cannot be drawn takes the last one away:
