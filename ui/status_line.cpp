@@ -57,7 +57,8 @@ struct Tally {
   std::size_t converted = 0;
   std::size_t ozi = 0;
   std::size_t compe = 0;
-  std::size_t gpxFiles = 0;
+  std::size_t gpxFiles = 0;  // converted GPX files; KML and KMZ ones below
+  std::size_t kmlFiles = 0;
   std::vector<std::string> copiesReplaced;
   std::vector<std::string> leftFromEarlier;
   bool anyRouteFile = false;
@@ -117,9 +118,10 @@ Tally TallyOf(const CommandReport& report) {
     bool ozi = false;
     bool compe = false;
     bool gpx = false;
+    bool kml = false;
     for (const Format format : result.recognised) {
       if (IsDocumentFormat(format)) {
-        gpx = true;
+        (format == Format::Gpx ? gpx : kml) = true;
         continue;
       }
       (IsOzi(format) ? ozi : compe) = true;
@@ -134,7 +136,8 @@ Tally TallyOf(const CommandReport& report) {
     tally.ozi += ozi ? 1 : 0;
     tally.compe += compe ? 1 : 0;
     tally.gpxFiles += gpx ? 1 : 0;
-    if (gpx) {
+    tally.kmlFiles += kml ? 1 : 0;
+    if (gpx || kml) {
       // Its point table holds the waypoints, then the routes' points.
       tally.anyGpx = true;
       tally.gpxWaypoints += result.waypoints;
@@ -347,6 +350,7 @@ QString ManyFiles(const CommandReport& report, const Tally& tally) {
   if (tally.ozi > 0) makers.append(QStringLiteral("%1 de OziExplorer").arg(tally.ozi));
   if (tally.compe > 0) makers.append(QStringLiteral("%1 de CompeGPS").arg(tally.compe));
   if (tally.gpxFiles > 0) makers.append(QStringLiteral("%1 GPX").arg(tally.gpxFiles));
+  if (tally.kmlFiles > 0) makers.append(QStringLiteral("%1 KML").arg(tally.kmlFiles));
   if (!makers.isEmpty()) text += QStringLiteral(" (%1)").arg(JoinedWithY(makers));
   if (tally.converted > 0) {
     text += QStringLiteral(": %1. %2").arg(ContentsText(tally), WrittenText(tally));

@@ -571,6 +571,15 @@ class MainWindowTest : public QObject {
     QVERIFY2(w.messages[0].text.startsWith(QString::fromUtf8("No se pudo convertir todo:")) &&
                  w.messages[0].text.contains(QStringLiteral("DOCTYPE")),
              qPrintable(w.messages[0].text));
+
+    // A KML converted is counted as one, not as a GPX.
+    WriteFile(dir.filePath(QStringLiteral("Cima.kml")),
+              "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><name>Cima</name>"
+              "<Point><coordinates>-3.9,40.8</coordinates></Point></Placemark></kml>\n");
+    QTest::mouseClick(w.form.BtnRuta, Qt::LeftButton);
+    QVERIFY2(w.form.StatusLineText().startsWith(
+                 QString::fromUtf8("Convertidos 2 de 4 ficheros (1 GPX y 1 KML): ")),
+             qPrintable(w.form.StatusLineText()));
   }
 
   // "También GPX" adds one GPX of each input beside its usual outputs and
