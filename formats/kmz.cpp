@@ -19,13 +19,6 @@ constexpr std::uint64_t kMaxRatio = 200;
 // Below this, what the ratio says is no threat.
 constexpr std::uint64_t kRatioFrom = 1 << 20;
 
-bool EndsWithKml(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string end(name.substr(name.size() - 4));
-  for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return end == ".kml";
-}
-
 std::string ZipError(zip_error_t* error) {
   std::string text = zip_error_strerror(error);
   zip_error_fini(error);
@@ -141,7 +134,7 @@ std::string UnzipKml(std::string_view zip, std::uint64_t limit, std::string& kml
       chosen = i;
       break;
     }
-    if (chosen < 0 && EndsWithKml(entry)) chosen = i;
+    if (chosen < 0 && EndsWithNoCase(entry, ".kml")) chosen = i;
   }
   if (chosen < 0) return "no contiene ningún documento .kml";
 
