@@ -8,6 +8,7 @@
 
 #include "core/folder_list.h"
 #include "core/output.h"
+#include "core/output_names.h"
 #include "core/paths.h"
 
 namespace vialtrex {
@@ -28,15 +29,11 @@ std::size_t CommandResult::Converted() const {
 namespace {
 
 // A copy of the source first made by this command is no output of it, but
-// its failure is the source's: it lies in a subfolder beside the source,
-// under the source's name.
-bool IsCopyOf(const Failure& failure, const std::string& source) {
-  if (failure.kind != Failure::Kind::CopySource) return false;
-  const PathParts copy = SplitPath(failure.path);
-  const PathParts original = SplitPath(source);
-  if (copy.name != original.name || copy.folder.size() <= original.folder.size() + 1) return false;
-  const PathParts subfolder = SplitPath(copy.folder.substr(0, copy.folder.size() - 1));
-  return subfolder.folder == original.folder;
+// its failure is the source's: the copy's name was claimed for it, under
+// the source's name or, where another input had that, a name of its own.
+bool IsCopyOf(const Workspace& ws, const Failure& failure, const std::string& source) {
+  return failure.kind == Failure::Kind::CopySource &&
+         ClaimedFor(ws, SplitPath(source), failure.path);
 }
 
 // Returns false when the command must end: the file was unreadable or the
@@ -141,7 +138,7 @@ CommandResult RunOpenCommand(Workspace& ws, Family family, const std::string& fi
       for (std::size_t index = 0; index < result.files.size(); ++index) {
         FileOutcome& file = result.files[index];
         if (std::find(listing.begin(), listing.end(), index) != listing.end() ||
-            IsCopyOf(*failure, file.path)) {
+            IsCopyOf(ws, *failure, file.path)) {
           file.failures.push_back(*failure);
           owned = true;
         }

@@ -45,6 +45,11 @@ bool TakenByAnotherInput(const Workspace& ws, const PathParts& source, const std
   return found != ws.CommandOutputs.end() && found->second != SourcePath(source);
 }
 
+bool ClaimedFor(const Workspace& ws, const PathParts& source, const std::string& path) {
+  const auto found = ws.CommandOutputs.find(Folded(path));
+  return found != ws.CommandOutputs.end() && found->second == SourcePath(source);
+}
+
 std::string ClaimOutputName(Workspace& ws, const PathParts& source, const std::string& folder,
                             std::string_view base, std::string_view tail) {
   std::string path = folder;

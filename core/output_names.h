@@ -25,5 +25,7 @@ std::string ClaimOutputName(Workspace& ws, const PathParts& source, const std::s
 
 // Whether another input than `source` wrote `path` in this command.
 bool TakenByAnotherInput(const Workspace& ws, const PathParts& source, const std::string& path);
+// Whether `path` was claimed in this command for `source`.
+bool ClaimedFor(const Workspace& ws, const PathParts& source, const std::string& path);
 
 }  // namespace vialtrex

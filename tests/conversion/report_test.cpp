@@ -179,5 +179,28 @@ TEST(CommandReport, AKmlIsToldAsAKml) {
       << text;
 }
 
+// A copy that took a name of its own, as another input of the command had
+// the source's, is still the source's copy when its rename fails.
+TEST(CommandReport, ARenamedCopyLostAtTheCommitIsToldUnderItsFile) {
+  TempFolder folder;
+  const std::string& f = folder.path();
+  folder.Write("X.rte", Fixture("ozi_route_crlf/input/Ruta1.rte"));
+  folder.Write("X.wpt", Fixture("compe_waypoints/input/Compe.wpt"));
+  const std::string renamedCopy = f + Native("Compe/X_wpt.wpt");
+  testing::FailingFileSystem fs([&](testing::Call call, const std::string& path) {
+    return (call == testing::Call::Rename || call == testing::Call::RenameNoReplace) &&
+           path == renamedCopy;
+  });
+  Workspace ws(fs);
+  InitTables(ws);
+  RunOpenCommand(ws, Family::Route, f + "X.rte", false);
+  ASSERT_TRUE(folder.Exists("Compe/X.wpt"));
+  const CommandResult second = RunOpenCommand(ws, Family::Waypoint, f + "X.wpt", false);
+  ASSERT_EQ(second.files.size(), 1u);
+  EXPECT_EQ(second.files[0].failures,
+            (std::vector<Failure>{{Failure::Kind::CopySource, renamedCopy, "disco lleno"}}));
+  EXPECT_TRUE(second.otherFailures.empty());
+}
+
 }  // namespace
 }  // namespace vialtrex
